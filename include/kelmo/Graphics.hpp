@@ -7,7 +7,9 @@
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/ConvexShape.hpp>
 #include <kelmo/graphics/Drawable.hpp>
+#include <kelmo/graphics/Font.hpp>
 #include <kelmo/graphics/Glsl.hpp>
+#include <kelmo/graphics/Glyph.hpp>
 #include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/PrimitiveType.hpp>
 #include <kelmo/graphics/Rect.hpp>
@@ -19,6 +21,7 @@
 #include <kelmo/graphics/Shader.hpp>
 #include <kelmo/graphics/Shape.hpp>
 #include <kelmo/graphics/Sprite.hpp>
+#include <kelmo/graphics/Text.hpp>
 #include <kelmo/graphics/Texture.hpp>
 #include <kelmo/graphics/Transform.hpp>
 #include <kelmo/graphics/Transformable.hpp>
