@@ -10,8 +10,8 @@ namespace kx
 {
 
 Text::Text()
-    : font(nullptr), characterSize(30), letterSpacing(0.f), fillColor(255, 255, 255, 255),
-      bounds(), geometryOutdated(true)
+    : font(nullptr), characterSize(30), letterSpacing(0.f), fillColor(255, 255, 255, 255), bounds(),
+      geometryOutdated(true)
 {
 }
 
@@ -99,8 +99,7 @@ void Text::ensureGeometry() const
     bounds = priv::boundsOf(vertices.data(), vertices.size());
 }
 
-void Text::addGlyphQuad(float x, float y, const FloatRect& glyphBounds,
-                        const IntRect& texels) const
+void Text::addGlyphQuad(float x, float y, const FloatRect& glyphBounds, const IntRect& texels) const
 {
     const float left = x + glyphBounds.left;
     const float top = y + glyphBounds.top;
@@ -111,9 +110,9 @@ void Text::addGlyphQuad(float x, float y, const FloatRect& glyphBounds,
     const auto u1 = static_cast<float>(texels.left + texels.width);
     const auto v1 = static_cast<float>(texels.top + texels.height);
     const Vertex corners[6] = {
-        {{left, top}, fillColor, {u0, v0}},     {{right, top}, fillColor, {u1, v0}},
-        {{left, bottom}, fillColor, {u0, v1}},  {{left, bottom}, fillColor, {u0, v1}},
-        {{right, top}, fillColor, {u1, v0}},    {{right, bottom}, fillColor, {u1, v1}}};
+        {{left, top}, fillColor, {u0, v0}},    {{right, top}, fillColor, {u1, v0}},
+        {{left, bottom}, fillColor, {u0, v1}}, {{left, bottom}, fillColor, {u0, v1}},
+        {{right, top}, fillColor, {u1, v0}},   {{right, bottom}, fillColor, {u1, v1}}};
     vertices.insert(vertices.end(), corners, corners + 6);
 }
 

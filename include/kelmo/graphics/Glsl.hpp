@@ -51,8 +51,9 @@ struct Mat3
 {
     /// \brief Copies nine floats, column-major.
     explicit Mat3(const float* columnMajor);
-    /// \brief The 3x3 matrix of a 2D transform.
-    Mat3(const Transform& transform);
+    /// \brief The 3x3 matrix of a 2D transform; explicit, since a Transform
+    /// converts to a Mat4 on its own.
+    explicit Mat3(const Transform& transform);
 
     float array[9]; ///< The elements, column-major.
 };

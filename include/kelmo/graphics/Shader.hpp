@@ -72,7 +72,7 @@ public:
     void setUniform(const std::string& name, const Glsl::Vec3& vector);
     /// \brief Sets a vec4 uniform; a Color converts to one.
     void setUniform(const std::string& name, const Glsl::Vec4& vector);
-    /// \brief Sets a mat3 uniform; a Transform converts to one.
+    /// \brief Sets a mat3 uniform, e.g. Glsl::Mat3(transform).
     void setUniform(const std::string& name, const Glsl::Mat3& matrix);
     /// \brief Sets a mat4 uniform; a Transform converts to one.
     void setUniform(const std::string& name, const Glsl::Mat4& matrix);
