@@ -40,35 +40,47 @@ void FontPage::createTexture()
         texture.update(texels.data(), width, height, 0, 0);
 }
 
-FontPage::Row* FontPage::rowFor(std::uint32_t glyphWidth, std::uint32_t glyphHeight)
+FontPage::Row* FontPage::existingRowFor(std::uint32_t glyphWidth, std::uint32_t glyphHeight)
 {
-    // A row that is tall enough but not much taller, with room on the right.
+    // Tall enough but not much taller, with room on the right.
     for (Row& row : rows)
     {
         const bool heightFits = glyphHeight <= row.height && row.height <= glyphHeight * 13 / 10;
         if (heightFits && row.used + glyphWidth <= width)
             return &row;
     }
-    if (glyphWidth > width || nextRowTop + glyphHeight > height)
-    {
-        if (!grow(std::max(width, glyphWidth), std::max(height, nextRowTop + glyphHeight)))
-            return nullptr;
-    }
-    rows.push_back(Row{nextRowTop, glyphHeight, 0});
-    nextRowTop += glyphHeight;
-    return &rows.back();
+    return nullptr;
 }
 
-bool FontPage::grow(std::uint32_t neededWidth, std::uint32_t neededHeight)
+FontPage::Row* FontPage::rowFor(std::uint32_t glyphWidth, std::uint32_t glyphHeight)
+{
+    for (;;)
+    {
+        if (Row* row = existingRowFor(glyphWidth, glyphHeight))
+            return row;
+        if (glyphWidth <= width && nextRowTop + glyphHeight <= height)
+        {
+            rows.push_back(Row{nextRowTop, glyphHeight, 0});
+            nextRowTop += glyphHeight;
+            return &rows.back();
+        }
+        if (!grow(glyphWidth))
+            return nullptr;
+    }
+}
+
+// Doubles the height while it can, so rows stay short, and the width when the
+// glyph is wider than the page or the height is at the maximum.
+bool FontPage::grow(std::uint32_t glyphWidth)
 {
     const std::uint32_t maximum = Texture::getMaximumSize();
     std::uint32_t newWidth = width;
     std::uint32_t newHeight = height;
-    while (newWidth < neededWidth && newWidth <= maximum / 2)
-        newWidth *= 2;
-    while (newHeight < neededHeight && newHeight <= maximum / 2)
-        newHeight *= 2;
-    if (newWidth < neededWidth || newHeight < neededHeight)
+    if (glyphWidth <= width && height <= maximum / 2)
+        newHeight = height * 2;
+    else if (width <= maximum / 2)
+        newWidth = width * 2;
+    else
     {
         err() << "Failed to add a new character to the font: the maximum texture size has been "
               << "reached" << std::endl;

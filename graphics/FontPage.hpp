@@ -15,7 +15,8 @@ namespace priv
 // The glyphs of one character size and the texture atlas holding them. The
 // atlas keeps a copy of its texels so that it can grow: glyphs are packed
 // into rows (shelves) of similar height, and when a new glyph does not fit
-// the texture is recreated twice as high (or wide), keeping every glyph where
+// the texture is recreated twice as high (or, at the largest height or for
+// a wide glyph, twice as wide), keeping every glyph where
 // it was, so texture rectangles stay valid. Texels are white; the alpha is
 // the glyph's coverage, 0 wherever no glyph is, padding included.
 class FontPage
@@ -41,8 +42,9 @@ private:
         std::uint32_t used; // texels taken from the left
     };
 
+    Row* existingRowFor(std::uint32_t width, std::uint32_t height);
     Row* rowFor(std::uint32_t width, std::uint32_t height);
-    bool grow(std::uint32_t neededWidth, std::uint32_t neededHeight);
+    bool grow(std::uint32_t glyphWidth);
     void createTexture();
 
     Texture texture;

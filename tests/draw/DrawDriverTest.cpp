@@ -5,6 +5,7 @@
 // back.
 #include "DrawTestSupport.hpp"
 #include "TextureInternals.hpp"
+#include "glext/GlExtensions.hpp"
 
 #include <kelmo/graphics/Font.hpp>
 #include <kelmo/graphics/RenderTexture.hpp>
@@ -164,4 +165,42 @@ TEST_F(DrawDriver, RenderTextureDisplayFlipsAndRenewsItsTextureWithoutUploads)
     EXPECT_EQ(uploads.storage + uploads.texels, 0u);
     EXPECT_TRUE(TextureInternals::flipped(target.getTexture()));
     EXPECT_GT(TextureInternals::revision(target.getTexture()), revision);
+}
+
+TEST_F(DrawDriver, TextureUniformsStopAtTheDriversUnitsAndBindInLocationOrder)
+{
+    // Three units: unit 0 for the drawn texture, two for the shader's own.
+    // Read once per process, on the first texture uniform.
+    standin::setGlInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS_ARB, 3);
+    kx::Shader shader;
+    ASSERT_TRUE(shader.loadFromMemory("uniform sampler2D a;\n"
+                                      "uniform sampler2D b;\n"
+                                      "uniform sampler2D c;\n"
+                                      "void main()\n"
+                                      "{\n"
+                                      "    gl_FragColor = texture2D(a, vec2(0.0)) +\n"
+                                      "                   texture2D(b, vec2(0.0)) +\n"
+                                      "                   texture2D(c, vec2(0.0));\n"
+                                      "}\n",
+                                      kx::Shader::Fragment));
+    kx::Texture first;
+    kx::Texture second;
+    ASSERT_TRUE(first.create(2, 2));
+    ASSERT_TRUE(second.create(2, 2));
+    drawtest::ErrCapture capture;
+    shader.setUniform("a", first);
+    shader.setUniform("b", second);
+    shader.setUniform("c", first);
+    EXPECT_EQ(capture.text(), "Impossible to use texture \"c\" for shader: all available texture "
+                              "units are used\n");
+    capture.clear();
+    shader.setUniform("a", second); // a known uniform takes no new unit
+    EXPECT_EQ(capture.text(), "");
+
+    standin::executeGlCommands(false);
+    const std::vector<std::string> calls =
+        callsOf([&] { kx::Shader::bind(&shader); }, "glActiveTextureARB");
+    EXPECT_EQ(calls,
+              std::vector<std::string>({"glActiveTextureARB(33985)", "glActiveTextureARB(33986)",
+                                        "glActiveTextureARB(33984)"}));
 }
