@@ -42,21 +42,21 @@ constexpr bool operator!=(const Color& left, const Color& right)
     return !(left == right);
 }
 
-/// @brief Component-wise sum, each component at most 255.
+/// \brief Component-wise sum, each component at most 255.
 Color operator+(const Color& left, const Color& right);
 
-/// @brief Component-wise difference, each component at least 0.
+/// \brief Component-wise difference, each component at least 0.
 Color operator-(const Color& left, const Color& right);
 
-/// @brief Modulation: each component is left * right / 255 (rounded down),
+/// \brief Modulation: each component is left * right / 255 (rounded down),
 /// as a vertex colour tints a texel; White leaves a colour unchanged.
 Color operator*(const Color& left, const Color& right);
 
-/// @brief left = left + right.
+/// \brief left = left + right.
 Color& operator+=(Color& left, const Color& right);
-/// @brief left = left - right.
+/// \brief left = left - right.
 Color& operator-=(Color& left, const Color& right);
-/// @brief left = left * right.
+/// \brief left = left * right.
 Color& operator*=(Color& left, const Color& right);
 
 } // namespace kx

@@ -19,17 +19,17 @@ public:
     {
     }
 
-    /// @brief Whether the point lies inside: the left and top edges belong to
+    /// \brief Whether the point lies inside: the left and top edges belong to
     /// the rectangle, the right and bottom edges do not. A negative width or
     /// height spans from left or top towards smaller values.
     constexpr bool contains(T x, T y) const
     {
         return x >= minX() && x < maxX() && y >= minY() && y < maxY();
     }
-    /// @brief contains(point.x, point.y).
+    /// \brief contains(point.x, point.y).
     constexpr bool contains(const Vector2<T>& point) const { return contains(point.x, point.y); }
 
-    /// @brief Whether the two rectangles share an area (touching edges do not
+    /// \brief Whether the two rectangles share an area (touching edges do not
     /// count).
     constexpr bool intersects(const Rect<T>& other) const
     {
@@ -37,7 +37,7 @@ public:
         return intersects(other, ignored);
     }
 
-    /// @brief Like intersects(other); when they do, intersection receives the
+    /// \brief Like intersects(other); when they do, intersection receives the
     /// shared area with a positive size, otherwise the empty rectangle.
     constexpr bool intersects(const Rect<T>& other, Rect<T>& intersection) const
     {

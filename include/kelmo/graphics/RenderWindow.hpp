@@ -22,7 +22,7 @@ public:
     // The client size read when the window was set up.
     Vector2u getSize() const override;
 
-    /// @brief A screenshot: what has been drawn since the last display() (the
+    /// \brief A screenshot: what has been drawn since the last display() (the
     /// back buffer), as an image of getSize() with rows from the top.
     ///
     /// Call it before display(), whose swap leaves the back buffer undefined.

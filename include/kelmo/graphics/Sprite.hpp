@@ -29,17 +29,17 @@ public:
     void setTextureRect(const IntRect& rect);
     const IntRect& getTextureRect() const { return textureRect; }
 
-    /// @brief The colour the texture is modulated with (White, the default,
+    /// \brief The colour the texture is modulated with (White, the default,
     /// shows it unchanged); its alpha fades the sprite.
     void setColor(const Color& color);
-    /// @brief The colour the texture is modulated with.
+    /// \brief The colour the texture is modulated with.
     const Color& getColor() const { return vertices[0].color; }
 
-    /// @brief The rectangle the sprite covers in its own coordinates: (0, 0)
+    /// \brief The rectangle the sprite covers in its own coordinates: (0, 0)
     /// and the absolute size of the texture rectangle.
     FloatRect getLocalBounds() const;
 
-    /// @brief The smallest axis-aligned rectangle holding the sprite once
+    /// \brief The smallest axis-aligned rectangle holding the sprite once
     /// placed by getTransform().
     FloatRect getGlobalBounds() const;
 

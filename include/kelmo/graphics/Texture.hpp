@@ -55,11 +55,11 @@ public:
     // Replaces the top-left part of the texture with the image.
     void update(const Image& image);
 
-    /// @brief Replaces the rectangle whose top-left texel is (x, y) with the
+    /// \brief Replaces the rectangle whose top-left texel is (x, y) with the
     /// image; does nothing for an empty image or texture.
     void update(const Image& image, std::uint32_t x, std::uint32_t y);
 
-    /// @brief Replaces the rectangle whose top-left texel is (x, y) with what
+    /// \brief Replaces the rectangle whose top-left texel is (x, y) with what
     /// has been drawn into the window since its last display (its back
     /// buffer), the window's top row at texel row y.
     ///
@@ -67,24 +67,24 @@ public:
     /// texture or a window without a context.
     void update(const Window& window, std::uint32_t x = 0, std::uint32_t y = 0);
 
-    /// @brief Linear filtering (true) or the nearest texel (false, the default)
+    /// \brief Linear filtering (true) or the nearest texel (false, the default)
     /// when the texture is drawn larger or smaller than its texels.
     ///
     /// Kept by later creations; the driver is only told when it changes.
     void setSmooth(bool smooth);
-    /// @brief Whether linear filtering is on.
+    /// \brief Whether linear filtering is on.
     bool isSmooth() const { return smooth; }
 
-    /// @brief Coordinates beyond the texture wrap round (true) or take the
+    /// \brief Coordinates beyond the texture wrap round (true) or take the
     /// edge texel (false, the default).
     ///
     /// Kept by later creations; the driver is only told when it changes. On
     /// storage padded to a power of two the padding is part of the repeat.
     void setRepeated(bool repeated);
-    /// @brief Whether coordinates wrap round.
+    /// \brief Whether coordinates wrap round.
     bool isRepeated() const { return repeated; }
 
-    /// @brief The texture's pixels read back from OpenGL, rows from the top;
+    /// \brief The texture's pixels read back from OpenGL, rows from the top;
     /// an empty image for an empty texture.
     Image copyToImage() const;
 

@@ -39,7 +39,7 @@ public:
         return transformPoint(point.x, point.y);
     }
 
-    /// @brief The smallest axis-aligned rectangle holding the four transformed
+    /// \brief The smallest axis-aligned rectangle holding the four transformed
     /// corners of rectangle, with a positive size.
     FloatRect transformRect(const FloatRect& rectangle) const;
 

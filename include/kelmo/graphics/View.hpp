@@ -19,28 +19,28 @@ public:
     // Shows rect unrotated; the viewport is kept.
     void reset(const FloatRect& rect);
 
-    /// @brief The world point shown at the middle of the viewport.
+    /// \brief The world point shown at the middle of the viewport.
     void setCenter(float x, float y);
-    /// @brief The world point shown at the middle of the viewport.
+    /// \brief The world point shown at the middle of the viewport.
     void setCenter(const Vector2f& center);
     const Vector2f& getCenter() const { return center; }
 
-    /// @brief The width and height of the world rectangle shown; a negative
+    /// \brief The width and height of the world rectangle shown; a negative
     /// height shows the world with y growing upwards.
     void setSize(float width, float height);
-    /// @brief The width and height of the world rectangle shown.
+    /// \brief The width and height of the world rectangle shown.
     void setSize(const Vector2f& size);
     const Vector2f& getSize() const { return size; }
 
-    /// @brief Moves the centre by the offset, in world units.
+    /// \brief Moves the centre by the offset, in world units.
     void move(float offsetX, float offsetY);
-    /// @brief Moves the centre by the offset, in world units.
+    /// \brief Moves the centre by the offset, in world units.
     void move(const Vector2f& offset);
 
-    /// @brief Adds angle (degrees) to the rotation.
+    /// \brief Adds angle (degrees) to the rotation.
     void rotate(float angle);
 
-    /// @brief Multiplies the size by factor: above 1 shows more of the world
+    /// \brief Multiplies the size by factor: above 1 shows more of the world
     /// (things look smaller), below 1 less.
     void zoom(float factor);
 
@@ -55,7 +55,7 @@ public:
     // goes to x = -1, the top edge to y = +1.
     const Transform& getTransform() const;
 
-    /// @brief Maps normalised device coordinates back to world coordinates;
+    /// \brief Maps normalised device coordinates back to world coordinates;
     /// cached like the projection.
     const Transform& getInverseTransform() const;
 
