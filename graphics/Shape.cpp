@@ -100,7 +100,7 @@ FloatRect Shape::getLocalBounds() const
 
 FloatRect Shape::getGlobalBounds() const
 {
-    return priv::transformedBounds(getTransform(), getLocalBounds());
+    return getTransform().transformRect(getLocalBounds());
 }
 
 void Shape::update()

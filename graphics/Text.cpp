@@ -62,7 +62,7 @@ FloatRect Text::getLocalBounds() const
 
 FloatRect Text::getGlobalBounds() const
 {
-    return priv::transformedBounds(getTransform(), getLocalBounds());
+    return getTransform().transformRect(getLocalBounds());
 }
 
 void Text::ensureGeometry() const

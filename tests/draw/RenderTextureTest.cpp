@@ -3,6 +3,7 @@
 // refuses. Runs over the stand-in and under Wine.
 #include "DrawTestSupport.hpp"
 
+#include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RectangleShape.hpp>
 #include <kelmo/graphics/RenderTexture.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
@@ -52,6 +53,20 @@ TEST(RenderTexture, DrawsIntoItsTextureTopRowFirstInItsView)
     const Frame frame = drawtest::readFrame(40, 24);
     EXPECT_EQ(expectRegion(frame, IntRect(0, 0, 10, 5), pack(red)), "");
     EXPECT_EQ(expectRegion(frame, IntRect(0, 0, 40, 24), pack(blue), IntRect(0, 0, 10, 5)), "");
+}
+
+TEST(RenderTexture, TextureReadsBackUpright)
+{
+    kx::RenderTexture target;
+    ASSERT_TRUE(target.create(40, 24));
+    drawMarked(target);
+    const kx::Image image = target.getTexture().copyToImage();
+    ASSERT_EQ(image.getSize(), kx::Vector2u(40, 24));
+    EXPECT_EQ(image.getPixel(0, 0), red);
+    EXPECT_EQ(image.getPixel(9, 4), red);
+    EXPECT_EQ(image.getPixel(10, 4), blue);
+    EXPECT_EQ(image.getPixel(0, 5), blue);
+    EXPECT_EQ(image.getPixel(39, 23), blue);
 }
 
 TEST(RenderTexture, TextureShowsTheDrawingUprightAsASprite)

@@ -46,6 +46,16 @@ public:
     /// \brief The size given to create; (0, 0) before.
     Vector2u getSize() const override;
 
+    /// \brief Linear filtering of the texture when it is drawn scaled.
+    void setSmooth(bool smooth) { texture.setSmooth(smooth); }
+    /// \brief Whether the texture is filtered linearly.
+    bool isSmooth() const { return texture.isSmooth(); }
+
+    /// \brief Whether coordinates beyond the texture wrap round.
+    void setRepeated(bool repeated) { texture.setRepeated(repeated); }
+    /// \brief Whether coordinates beyond the texture wrap round.
+    bool isRepeated() const { return texture.isRepeated(); }
+
     /// \brief The texture drawn into; up to date after display().
     const Texture& getTexture() const { return texture; }
 
