@@ -145,6 +145,16 @@ TEST(TextBounds, FollowTheStringSizeAndSpacing)
     EXPECT_EQ(pair.getGlobalBounds().left, 100 + pair.getLocalBounds().left);
     EXPECT_EQ(pair.getGlobalBounds().top, 40 + pair.getLocalBounds().top);
 
+    // The pen moves by the advance plus the pair's kerning.
+    const kx::Glyph& a = font.getGlyph(U'A', 24);
+    const kx::Glyph& v = font.getGlyph(U'V', 24);
+    const float kerning = font.getKerning(U'A', U'V', 24);
+    ASSERT_NE(kerning, 0.f);
+    kx::Text kerned(kx::String("AV"), font, 24);
+    EXPECT_EQ(kerned.getLocalBounds().left, a.bounds.left);
+    EXPECT_EQ(kerned.getLocalBounds().left + kerned.getLocalBounds().width,
+              a.advance + kerning + v.bounds.left + v.bounds.width);
+
     EXPECT_EQ(kx::Text().getLocalBounds(), FloatRect()) << "no font";
     EXPECT_EQ(kx::Text(kx::String("  "), font).getLocalBounds(), FloatRect()) << "blanks";
 }

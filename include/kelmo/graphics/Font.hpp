@@ -35,7 +35,9 @@ public:
 
     /// \brief Loads a TrueType (or OpenType with TrueType outlines) file.
     ///
-    /// On failure writes one line to err() and keeps the font as it was.
+    /// On failure writes one line to err() and keeps the font as it was. A
+    /// successful load discards every glyph and atlas of the previous font:
+    /// references to them, and texts laid out with them, are then stale.
     bool loadFromFile(const std::string& path);
 
     /// \brief Loads the font from a copy of size bytes of font file data.
