@@ -234,8 +234,12 @@ void Texture::update(const Image& image)
 
 void Texture::update(const Image& image, std::uint32_t x, std::uint32_t y)
 {
+    if (glName == 0)
+        return;
     const Vector2u imageSize = image.getSize();
-    update(image.getPixelData(), imageSize.x, imageSize.y, x, y);
+    const std::uint8_t* pixels = image.getPixelData();
+    if (pixels != nullptr && fits(imageSize, x, y, "image"))
+        update(pixels, imageSize.x, imageSize.y, x, y);
 }
 
 void Texture::update(const Window& window, std::uint32_t x, std::uint32_t y)
@@ -246,9 +250,21 @@ void Texture::update(const Window& window, std::uint32_t x, std::uint32_t y)
     // bottom-up, and turning them over here keeps the texture's rows from the
     // top like every other upload, whatever the offset.
     const Vector2u windowSize = window.getSize();
+    if (!fits(windowSize, x, y, "window"))
+        return;
     const std::vector<std::uint8_t> pixels = priv::readFramebuffer(windowSize);
     if (!pixels.empty())
         update(pixels.data(), windowSize.x, windowSize.y, x, y);
+}
+
+bool Texture::fits(Vector2u area, std::uint32_t x, std::uint32_t y, const char* source) const
+{
+    if (std::uint64_t{x} + area.x <= size.x && std::uint64_t{y} + area.y <= size.y)
+        return true;
+    err() << "Cannot update the texture of " << size.x << "x" << size.y << " with the " << source
+          << " of " << area.x << "x" << area.y << " at (" << x << ", " << y << "): it does not fit"
+          << std::endl;
+    return false;
 }
 
 void Texture::setSmooth(bool newSmooth)

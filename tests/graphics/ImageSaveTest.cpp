@@ -67,9 +67,9 @@ TEST(ImageCreate, FillsWithTheColourOrCopiesThePixels)
     Image image;
     ASSERT_TRUE(image.create(3, 2, Color(1, 2, 3, 4)));
     EXPECT_EQ(image.getSize(), kx::Vector2u(3, 2));
-    Bytes expected;
-    for (int i = 0; i < 6; ++i)
-        expected.insert(expected.end(), {1, 2, 3, 4});
+    Bytes expected(6 * 4);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        expected[i] = static_cast<std::uint8_t>(i % 4 + 1);
     EXPECT_EQ(pixelsOf(image), expected);
 
     Image black;

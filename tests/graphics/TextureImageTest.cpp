@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using kx::Image;
 using kx::Texture;
@@ -102,9 +103,9 @@ TEST_F(TextureImageTest, FlippedContentsComeBackTopRowFirst)
 {
     // Rows stored bottom-up, as a copy of a framebuffer holds them.
     const Bytes rgba = texturetest::pattern(4, 3);
-    Bytes bottomUp;
-    for (int row = 2; row >= 0; --row)
-        bottomUp.insert(bottomUp.end(), rgba.begin() + row * 16, rgba.begin() + row * 16 + 16);
+    Bytes bottomUp(rgba.size());
+    for (std::size_t i = 0; i < bottomUp.size(); ++i)
+        bottomUp[i] = rgba[(2 - i / 16) * 16 + i % 16];
     Texture texture;
     ASSERT_TRUE(texture.create(4, 3));
     texture.update(bottomUp.data(), 4, 3, 0, 0);
@@ -128,13 +129,43 @@ TEST_F(TextureImageTest, UpdateFromAnImageAtAnOffset)
             expected[static_cast<std::size_t>(((row + 3) * 6 + 2) * 4 + byte)] =
                 patch[static_cast<std::size_t>(row * 12 + byte)];
     EXPECT_EQ(pixelsOf(texture.copyToImage()), expected);
+}
 
-    // An empty image uploads nothing and says why.
+TEST_F(TextureImageTest, ImagesThatDoNotFitUploadNothing)
+{
+    Texture texture;
+    ASSERT_TRUE(texture.create(6, 5));
+    texture.update(imageOf(6, 5, Bytes(6 * 5 * 4, 9)));
     const std::uint64_t revision = TextureInternals::revision(texture);
+    struct Case
+    {
+        std::uint32_t width, height, x, y;
+    };
+    const Case cases[] = {{3, 2, 4, 0}, {3, 2, 0, 4}, {7, 1, 0, 0}, {1, 1, 0xFFFFFFFFu, 0}};
+    for (const Case& c : cases)
+    {
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 " at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        SCOPED_TRACE(what);
+        ErrCapture capture;
+        texture.update(imageOf(static_cast<int>(c.width), static_cast<int>(c.height),
+                               Bytes(std::size_t{c.width} * c.height * 4, 1)),
+                       c.x, c.y);
+        EXPECT_EQ(capture.text(), "Cannot update the texture of 6x5 with the image of " + what +
+                                      ": it does not fit\n");
+    }
+    // An empty image says why instead.
     ErrCapture capture;
     texture.update(Image(), 1, 1);
     EXPECT_EQ(capture.text(), "Trying to access the pixels of an empty image\n");
     EXPECT_EQ(TextureInternals::revision(texture), revision);
+    EXPECT_EQ(pixelsOf(texture.copyToImage()), Bytes(6 * 5 * 4, 9));
+
+    // On a texture without storage there is nothing to update, silently.
+    Texture empty;
+    ErrCapture quiet;
+    empty.update(imageOf(3, 2, Bytes(3 * 2 * 4, 1)), 0, 0);
+    EXPECT_EQ(quiet.text(), "");
 }
 
 TEST_F(TextureImageTest, SmoothAndRepeatedReachOpenGlAndSurviveRecreation)

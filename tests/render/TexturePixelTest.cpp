@@ -186,4 +186,23 @@ TEST(WindowReadBack, TextureUpdatedFromTheWindowHoldsTheFrameAtTheOffset)
     scene.window.display();
 }
 
+TEST(WindowReadBack, WindowThatDoesNotFitTheTextureIsNotCopied)
+{
+    rendertest::NativeView view;
+    rendertest::SpriteScene scene(view.handle());
+    scene.draw();
+    kx::Texture copy;
+    kx::Image blank;
+    ASSERT_TRUE(blank.create(300, 400, Color::Magenta));
+    ASSERT_TRUE(copy.loadFromImage(blank));
+    rendertest::ErrCapture capture;
+    copy.update(scene.window, 0, 1);
+    EXPECT_EQ(capture.text(), "Cannot update the texture of 300x400 with the window of 300x400 "
+                              "at (0, 1): it does not fit\n");
+    const kx::Image texels = copy.copyToImage();
+    EXPECT_EQ(texels.getPixel(150, 200), Color::Magenta);
+    EXPECT_EQ(texels.getPixel(0, 0), Color::Magenta);
+    scene.window.display();
+}
+
 } // namespace

@@ -56,7 +56,11 @@ public:
     void update(const Image& image);
 
     /// \brief Replaces the rectangle whose top-left texel is (x, y) with the
-    /// image; does nothing for an empty image or texture.
+    /// image.
+    ///
+    /// Does nothing for an empty texture; an empty image or one that does not
+    /// fit inside the texture at (x, y) uploads nothing and writes one line to
+    /// err().
     void update(const Image& image, std::uint32_t x, std::uint32_t y);
 
     /// \brief Replaces the rectangle whose top-left texel is (x, y) with what
@@ -64,7 +68,9 @@ public:
     /// buffer), the window's top row at texel row y.
     ///
     /// Leaves the window's context current. Does nothing for an empty
-    /// texture or a window without a context.
+    /// texture or a window without a context; a window that does not fit
+    /// inside the texture at (x, y) uploads nothing and writes one line to
+    /// err().
     void update(const Window& window, std::uint32_t x = 0, std::uint32_t y = 0);
 
     /// \brief Linear filtering (true) or the nearest texel (false, the default)
@@ -104,6 +110,10 @@ private:
     // n, or the smallest power of two not below it when the driver needs
     // power-of-two textures.
     static std::uint32_t storageDimension(std::uint32_t n);
+
+    // Whether an area of that size placed at (x, y) lies inside the
+    // requested size; otherwise writes the line naming the source.
+    bool fits(Vector2u area, std::uint32_t x, std::uint32_t y, const char* source) const;
 
     Vector2u size;
     Vector2u storageSize;
