@@ -21,13 +21,14 @@ void sendMouse(DWORD flags, LONG dx, LONG dy)
     SendInput(1, &input, sizeof(INPUT));
 }
 
-void sendKey(WORD virtualKey, bool release)
+void sendKey(WORD virtualKey, bool release, WORD scanCode, bool extended)
 {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtualKey;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    input.ki.wScan =
+        scanCode ? scanCode : static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (release ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
     SendInput(1, &input, sizeof(INPUT));
 }
 

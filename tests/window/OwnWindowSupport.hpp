@@ -20,7 +20,8 @@ bool classRegistered();
 
 // Mouse and keys through SendInput.
 void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0);
-void sendKey(WORD virtualKey, bool release);
+// scanCode 0 takes the key's usual one.
+void sendKey(WORD virtualKey, bool release, WORD scanCode = 0, bool extended = false);
 // Moves the cursor there and clicks the left button.
 void clickAt(POINT point);
 

@@ -5,6 +5,8 @@
 #include "OwnWindowSupport.hpp"
 
 #include <kelmo/graphics/RenderWindow.hpp>
+#include <kelmo/window/Keyboard.hpp>
+#include <kelmo/window/Mouse.hpp>
 #include <kelmo/window/Window.hpp>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,228 @@ TEST(OwnWindow, FrameDragReportsOneResizedAndTheRenderWindowFollows)
     while (window.pollEvent(later))
         EXPECT_NE(later.type, kx::EventType::Resized);
     EXPECT_EQ(errors.text(), "");
+    SetCursorPos(1900, 1050);
+}
+
+} // namespace
+
+namespace
+{
+
+std::vector<std::uint8_t> iconPixels()
+{
+    std::vector<std::uint8_t> pixels(16 * 16 * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+    {
+        pixels[i] = 200;
+        pixels[i + 3] = 255;
+    }
+    return pixels;
+}
+
+TEST(OwnWindow, SettersReachTheNativeWindow)
+{
+    ErrCapture errors;
+    kx::Window window(kx::VideoMode(320, 240, 32), "before");
+    const HWND handle = window.getSystemHandle();
+    ASSERT_NE(handle, nullptr);
+
+    window.setTitle(L"after \u00fc");
+    EXPECT_EQ(titleOf(handle), L"after \u00fc");
+
+    window.setPosition(kx::Vector2i(40, 60));
+    RECT frame{};
+    GetWindowRect(handle, &frame);
+    EXPECT_EQ(frame.left, 40);
+    EXPECT_EQ(frame.top, 60);
+    EXPECT_EQ(window.getPosition(), kx::Vector2i(40, 60));
+
+    window.setSize(kx::Vector2u(400, 300));
+    RECT client{};
+    GetClientRect(handle, &client);
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 300);
+    EXPECT_EQ(window.getSize(), kx::Vector2u(400, 300));
+
+    window.setVisible(false);
+    EXPECT_FALSE(IsWindowVisible(handle));
+    window.setVisible(true);
+    EXPECT_TRUE(IsWindowVisible(handle));
+
+    const std::vector<std::uint8_t> pixels = iconPixels();
+    window.setIcon(16, 16, pixels.data());
+    EXPECT_NE(SendMessageW(handle, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(handle, WM_GETICON, ICON_SMALL, 0), 0);
+
+    // Over the client area the window sets its cursor, or none.
+    const LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    window.setMouseCursorVisible(false);
+    SendMessageW(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), overClient);
+    EXPECT_EQ(GetCursor(), nullptr);
+    window.setMouseCursorVisible(true);
+    SendMessageW(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), overClient);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+
+    window.setVerticalSyncEnabled(true);
+    window.setVerticalSyncEnabled(false);
+
+    kx::Window other(kx::VideoMode(100, 100, 32), "other");
+    other.requestFocus();
+    EXPECT_TRUE(other.hasFocus());
+    EXPECT_FALSE(window.hasFocus());
+    window.requestFocus();
+    EXPECT_TRUE(window.hasFocus());
+    EXPECT_EQ(GetForegroundWindow(), handle);
+    EXPECT_EQ(errors.text(), "");
+}
+
+TEST(OwnWindow, AClosedWindowIgnoresItsSetters)
+{
+    ErrCapture errors;
+    kx::Window window;
+    window.setTitle("none");
+    window.setPosition(kx::Vector2i(1, 2));
+    window.setSize(kx::Vector2u(10, 10));
+    window.setVisible(true);
+    window.setIcon(1, 1, iconPixels().data());
+    window.setMouseCursorVisible(false);
+    window.setKeyRepeatEnabled(false);
+    window.setVerticalSyncEnabled(true);
+    window.requestFocus();
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_FALSE(window.hasFocus());
+    EXPECT_EQ(window.getSystemHandle(), nullptr);
+    EXPECT_EQ(window.getPosition(), kx::Vector2i(0, 0));
+    EXPECT_EQ(window.getSize(), kx::Vector2u(0, 0));
+    window.close();
+    EXPECT_EQ(errors.text(), "");
+}
+
+// Holding a key: its repeats give events only while key repeat is on.
+TEST(OwnWindow, KeyRepeatCanBeSwitchedOff)
+{
+    kx::Window window(kx::VideoMode(240, 160, 32), "repeat");
+    const HWND handle = window.getSystemHandle();
+    SetForegroundWindow(handle);
+    SetFocus(handle);
+    pollFor(window, 50);
+    auto pressesWhileHeld = [&]
+    {
+        for (int i = 0; i < 3; ++i)
+            sendKey('R', false);
+        sendKey('R', true);
+        std::vector<kx::Event> seen;
+        pollUntil(
+            window, [](const kx::Event& event) { return event.type == kx::EventType::KeyReleased; },
+            &seen);
+        int presses = 0;
+        for (const kx::Event& event : seen)
+            presses += event.type == kx::EventType::KeyPressed ? 1 : 0;
+        return presses;
+    };
+    EXPECT_EQ(pressesWhileHeld(), 3);
+    window.setKeyRepeatEnabled(false);
+    EXPECT_EQ(pressesWhileHeld(), 1);
+}
+
+struct KeyCase
+{
+    const char* name;
+    WORD virtualKey;
+    WORD scanCode;
+    bool extended;
+    kx::Key key;
+    kx::Key untouched; // a key that must stay up meanwhile
+};
+
+const KeyCase keyCases[] = {
+    {"letter", 'A', 0, false, kx::Key::A, kx::Key::B},
+    {"digit", '7', 0, false, kx::Key::Num7, kx::Key::Numpad7},
+    {"left shift", VK_SHIFT, 0x2A, false, kx::Key::LeftShift, kx::Key::RightShift},
+    // Wine tells the Shift keys apart by the extended flag, not by the scan
+    // code (even for VK_RSHIFT); Windows by the code. The right key is given
+    // so that both see it.
+    {"right shift", VK_RSHIFT, 0x36, true, kx::Key::RightShift, kx::Key::LeftShift},
+    {"right control", VK_CONTROL, 0x1D, true, kx::Key::RightControl, kx::Key::LeftControl},
+    {"left alt", VK_MENU, 0x38, false, kx::Key::LeftAlt, kx::Key::RightAlt},
+    {"function key", VK_F5, 0, false, kx::Key::F5, kx::Key::F6},
+    {"keypad digit", VK_NUMPAD3, 0, false, kx::Key::Numpad3, kx::Key::Num3},
+    {"bracket", VK_OEM_4, 0, false, kx::Key::LeftBracket, kx::Key::RightBracket},
+    {"arrow", VK_LEFT, 0x4B, true, kx::Key::Left, kx::Key::Right},
+};
+
+TEST(RealTimeInput, KeysFollowTheInput)
+{
+    kx::Window window(kx::VideoMode(240, 160, 32), "keys");
+    SetForegroundWindow(window.getSystemHandle());
+    SetFocus(window.getSystemHandle());
+    pollFor(window, 50);
+    for (const KeyCase& entry : keyCases)
+    {
+        SCOPED_TRACE(entry.name);
+        sendKey(entry.virtualKey, false, entry.scanCode, entry.extended);
+        pollFor(window, 20);
+        EXPECT_TRUE(kx::Keyboard::isKeyPressed(entry.key));
+        EXPECT_FALSE(kx::Keyboard::isKeyPressed(entry.untouched));
+        sendKey(entry.virtualKey, true, entry.scanCode, entry.extended);
+        pollFor(window, 20);
+        EXPECT_FALSE(kx::Keyboard::isKeyPressed(entry.key));
+    }
+    EXPECT_FALSE(kx::Keyboard::isKeyPressed(kx::Key::Unknown));
+}
+
+TEST(RealTimeInput, MouseFollowsTheInput)
+{
+    kx::Window window(kx::VideoMode(240, 160, 32), "mouse");
+    const HWND handle = window.getSystemHandle();
+    SetForegroundWindow(handle);
+    pollFor(window, 50);
+    const RECT client = clientOnScreen(handle);
+
+    kx::Mouse::setPosition(kx::Vector2i(100, 120));
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 100);
+    EXPECT_EQ(cursor.y, 120);
+    EXPECT_EQ(kx::Mouse::getPosition(), kx::Vector2i(100, 120));
+
+    kx::Mouse::setPosition(kx::Vector2i(10, 20), window);
+    EXPECT_EQ(kx::Mouse::getPosition(window), kx::Vector2i(10, 20));
+    EXPECT_EQ(kx::Mouse::getPosition(), kx::Vector2i(client.left + 10, client.top + 20));
+
+    struct ButtonCase
+    {
+        const char* name;
+        DWORD down, up, data;
+        kx::MouseButton button;
+    };
+    const ButtonCase buttons[] = {
+        {"left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0, kx::MouseButton::Left},
+        {"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 0, kx::MouseButton::Right},
+        {"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 0, kx::MouseButton::Middle},
+        {"first extra", MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP, XBUTTON1, kx::MouseButton::Extra1},
+        {"second extra", MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP, XBUTTON2, kx::MouseButton::Extra2},
+    };
+    for (const ButtonCase& entry : buttons)
+    {
+        SCOPED_TRACE(entry.name);
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.mouseData = entry.data;
+        input.mi.dwFlags = entry.down;
+        SendInput(1, &input, sizeof(INPUT));
+        pollFor(window, 20);
+        EXPECT_TRUE(kx::Mouse::isButtonPressed(entry.button));
+        input.mi.dwFlags = entry.up;
+        SendInput(1, &input, sizeof(INPUT));
+        pollFor(window, 20);
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(entry.button));
+    }
+    // A closed window: the desktop position, and no move.
+    kx::Window closed;
+    EXPECT_EQ(kx::Mouse::getPosition(closed), kx::Mouse::getPosition());
+    kx::Mouse::setPosition(kx::Vector2i(5, 5), closed);
+    EXPECT_EQ(kx::Mouse::getPosition(), kx::Vector2i(client.left + 10, client.top + 20));
     SetCursorPos(1900, 1050);
 }
 
