@@ -443,3 +443,57 @@ TEST(RealTimeInput, MouseFollowsTheInput)
 }
 
 } // namespace
+
+namespace
+{
+
+// Wine on a one-screen X server offers only the desktop's size, at 32, 16 and
+// 8 bits per pixel: the fullscreen window switches the depth.
+TEST(Fullscreen, SwitchesTheDisplayAndGivesItBackWhenTheWindowCloses)
+{
+    const kx::VideoMode desktop = kx::VideoMode::getDesktopMode();
+    const kx::VideoMode mode(desktop.width, desktop.height, desktop.bitsPerPixel == 16 ? 32 : 16);
+    {
+        ErrCapture errors;
+        kx::Window window(mode, "fullscreen", kx::Style::Fullscreen | kx::Style::Titlebar);
+        const HWND handle = window.getSystemHandle();
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(kx::VideoMode::getDesktopMode(), mode);
+        EXPECT_EQ(errors.text(), "");
+
+        RECT frame{};
+        GetWindowRect(handle, &frame);
+        EXPECT_EQ(frame.left, 0);
+        EXPECT_EQ(frame.top, 0);
+        EXPECT_EQ(frame.right, static_cast<LONG>(mode.width));
+        EXPECT_EQ(frame.bottom, static_cast<LONG>(mode.height));
+        EXPECT_EQ(window.getSize(), kx::Vector2u(mode.width, mode.height));
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
+        EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), DWORD(WS_POPUP));
+
+        // A second one is refused, and opens as a normal window.
+        kx::Window second(kx::VideoMode(320, 240, 32), "second", kx::Style::Fullscreen);
+        ASSERT_TRUE(second.isOpen());
+        EXPECT_NE(errors.text().find("Only one fullscreen window is allowed at a time"),
+                  std::string::npos)
+            << errors.text();
+        const DWORD secondStyle =
+            static_cast<DWORD>(GetWindowLongW(second.getSystemHandle(), GWL_STYLE));
+        EXPECT_EQ(secondStyle & WS_CAPTION, DWORD(WS_CAPTION));
+        EXPECT_EQ(second.getSize(), kx::Vector2u(320, 240));
+        second.close();
+        EXPECT_EQ(kx::VideoMode::getDesktopMode(), mode);
+        pollFor(window, 50);
+    }
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
+
+    // Once the first is gone, the next fullscreen window may switch again.
+    ErrCapture errors;
+    kx::Window again(mode, "again", kx::Style::Fullscreen);
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), mode);
+    again.close();
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
+    EXPECT_EQ(errors.text(), "");
+}
+
+} // namespace

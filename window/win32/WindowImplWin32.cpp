@@ -1,5 +1,6 @@
 #include "WindowImplWin32.hpp"
 
+#include "FullscreenMode.hpp"
 #include "JoystickImpl.hpp"
 #include "WindowClass.hpp"
 
@@ -134,14 +135,27 @@ WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, std::uint3
 {
     setProcessDpiAware();
     ownClass = WindowClass::acquire(&WindowImplWin32::windowProcedure);
-    if (ownClass)
-        createOwnWindow(mode, title, style);
+    if (!ownClass)
+        return;
+    // A refused fullscreen window (a line on the error stream says why)
+    // opens as a normal one.
+    if (style & Style::Fullscreen)
+    {
+        fullscreen = FullscreenMode::enter(this, mode);
+        if (!fullscreen)
+            style = Style::Default;
+    }
+    createOwnWindow(mode, title, style);
 }
 
 void WindowImplWin32::createOwnWindow(VideoMode mode, const String& title, std::uint32_t style)
 {
-    const DWORD windowStyle = nativeStyle(style);
-    const RECT frame = centredFrame(mode, windowStyle);
+    // A fullscreen window covers the display, which now has the mode's size.
+    const DWORD windowStyle =
+        fullscreen ? WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS : nativeStyle(style);
+    const RECT frame =
+        fullscreen ? RECT{0, 0, static_cast<LONG>(mode.width), static_cast<LONG>(mode.height)}
+                   : centredFrame(mode, windowStyle);
     // Created hidden: the public window shows it once its context exists.
     handle =
         CreateWindowExW(0, WindowClass::name(), title.toWide().c_str(), windowStyle, frame.left,
@@ -171,6 +185,8 @@ WindowImplWin32::~WindowImplWin32()
         SetWindowLongPtrW(handle, GWLP_WNDPROC, previousProcedure);
     else if (handle)
         DestroyWindow(handle);
+    if (fullscreen)
+        FullscreenMode::leave(this);
     if (ownClass)
         WindowClass::release();
 }
