@@ -1,0 +1,22 @@
+#pragma once
+
+#include <kelmo/window/VideoMode.hpp>
+
+namespace kx::priv
+{
+
+// The display mode that a fullscreen window switched to. One window at a
+// time may hold it; the desktop's own mode comes back when that window lets
+// it go.
+class FullscreenMode
+{
+public:
+    // Switches the display to the mode for `owner`; false, with the reason on
+    // the error stream, when another owner holds it or the display refuses
+    // the mode.
+    static bool enter(const void* owner, VideoMode mode);
+    // Gives the display its own mode back when `owner` holds it.
+    static void leave(const void* owner);
+};
+
+} // namespace kx::priv
