@@ -45,28 +45,39 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t fiel
            p[3];
 }
 
-// An XWD screenshot as xwd writes it for a 24-bit TrueColor screen: a ZPixmap
-// of 32 bits per pixel, least significant byte (blue) first.
+// An XWD screenshot as xwd writes it for Xvfb's 24-bit screen: a ZPixmap of
+// the header's bits per pixel (24 there, in rows of the header's length),
+// least significant byte (blue) first.
 bool loadXwd(const std::string& path, Picture& picture)
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
     if (bytes.size() < 100)
+    {
+        std::cout << "an XWD file of " << bytes.size() << " bytes: ";
         return false;
+    }
     const std::uint32_t headerSize = bigEndian(bytes, 0), width = bigEndian(bytes, 4),
                         height = bigEndian(bytes, 5), bitsPerPixel = bigEndian(bytes, 11),
                         bytesPerLine = bigEndian(bytes, 12), colours = bigEndian(bytes, 19);
     const std::size_t offset = headerSize + std::size_t(colours) * 12;
-    if (bitsPerPixel != 32 || offset + std::size_t(bytesPerLine) * height > bytes.size())
+    const std::uint32_t bytesPerPixel = bitsPerPixel / 8;
+    if (bytesPerPixel < 3 || std::size_t(width) * bytesPerPixel > bytesPerLine ||
+        offset + std::size_t(bytesPerLine) * height > bytes.size())
+    {
+        std::cout << "an XWD file of " << bytes.size() << " bytes, " << width << " x " << height
+                  << " at " << bitsPerPixel << " bits per pixel, not read: ";
         return false;
+    }
     picture.width = width;
     picture.height = height;
     picture.rgba.resize(std::size_t(width) * height * 4);
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
         {
-            const std::uint8_t* p = bytes.data() + offset + std::size_t(y) * bytesPerLine + x * 4;
+            const std::uint8_t* p = bytes.data() + offset + std::size_t(y) * bytesPerLine +
+                                    std::size_t(x) * bytesPerPixel;
             std::uint8_t* q = picture.rgba.data() + (std::size_t(y) * width + x) * 4;
             q[0] = p[2];
             q[1] = p[1];

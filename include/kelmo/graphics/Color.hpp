@@ -1,24 +1,35 @@
 #pragma once
 
+/// \file
+/// Colours.
 #include <cstdint>
 
 namespace kx
 {
 
-// An 8-bit RGBA colour, red first in memory; alpha 255 is opaque.
+/// \brief An 8-bit RGBA colour, red first in memory; alpha 255 is opaque.
 class Color
 {
 public:
-    // Opaque black.
+    /// \brief Opaque black.
     constexpr Color() : r(0), g(0), b(0), a(255) {}
+    /// \brief A colour from its components.
+    /// \param r red, 0 to 255
+    /// \param g green, 0 to 255
+    /// \param b blue, 0 to 255
+    /// \param a alpha, 0 (transparent) to 255 (opaque)
     constexpr Color(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
         : r(r), g(g), b(b), a(a)
     {
     }
 
+    /// Red, 0 to 255.
     std::uint8_t r;
+    /// Green, 0 to 255.
     std::uint8_t g;
+    /// Blue, 0 to 255.
     std::uint8_t b;
+    /// Alpha, 0 (transparent) to 255 (opaque).
     std::uint8_t a;
 
     static const Color Black;       ///< (0, 0, 0, 255)
@@ -32,31 +43,57 @@ public:
     static const Color Transparent; ///< (0, 0, 0, 0)
 };
 
+/// \brief Whether two colours have the same four components.
+/// \param left one colour
+/// \param right the other
+/// \return true when equal
 constexpr bool operator==(const Color& left, const Color& right)
 {
     return left.r == right.r && left.g == right.g && left.b == right.b && left.a == right.a;
 }
 
+/// \brief Whether two colours differ.
+/// \param left one colour
+/// \param right the other
+/// \return true when any component differs
 constexpr bool operator!=(const Color& left, const Color& right)
 {
     return !(left == right);
 }
 
 /// \brief Component-wise sum, each component at most 255.
+/// \param left one colour
+/// \param right the other
+/// \return the sum
 Color operator+(const Color& left, const Color& right);
 
 /// \brief Component-wise difference, each component at least 0.
+/// \param left the colour subtracted from
+/// \param right the colour subtracted
+/// \return the difference
 Color operator-(const Color& left, const Color& right);
 
 /// \brief Modulation: each component is left * right / 255 (rounded down),
-/// as a vertex colour tints a texel; White leaves a colour unchanged.
+///        as a vertex colour tints a texel; White leaves a colour unchanged.
+/// \param left one colour
+/// \param right the other
+/// \return the product
 Color operator*(const Color& left, const Color& right);
 
 /// \brief left = left + right.
+/// \param left the colour changed
+/// \param right the colour added
+/// \return left
 Color& operator+=(Color& left, const Color& right);
 /// \brief left = left - right.
+/// \param left the colour changed
+/// \param right the colour subtracted
+/// \return left
 Color& operator-=(Color& left, const Color& right);
 /// \brief left = left * right.
+/// \param left the colour changed
+/// \param right the colour it is modulated by
+/// \return left
 Color& operator*=(Color& left, const Color& right);
 
 } // namespace kx

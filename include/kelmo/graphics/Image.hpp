@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Pictures in memory.
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
@@ -10,54 +12,83 @@
 namespace kx
 {
 
-// A block of 8-bit RGBA pixels in memory, rows from the top of the picture,
-// no gap between rows.
+/// \brief A block of 8-bit RGBA pixels in memory, rows from the top of the
+///        picture, no gap between rows.
+///
+/// An image needs no OpenGL context and may be used on any thread (one image
+/// from one thread at a time). Failures write one line on the error stream.
 class Image
 {
 public:
+    /// \brief An empty image of 0 × 0 pixels.
     Image();
+    /// \brief Frees the pixels.
     ~Image();
 
     /// \brief Makes a width by height image filled with one colour.
     ///
-    /// A zero width or height makes an empty image. An image of more than
-    /// 2^28 pixels is refused with a line on err(), leaving the image as it was.
-    /// \return false when the image was refused.
+    /// A zero width or height makes an empty image. An image of more than 2^28
+    /// pixels is refused with the line "Failed to create image, its size is too
+    /// high (<w>x<h>, at most 268435456 pixels)", leaving the image as it was.
+    /// \param width width in pixels
+    /// \param height height in pixels
+    /// \param color the colour of every pixel
+    /// \return false when the image was refused
     bool create(std::uint32_t width, std::uint32_t height, const Color& color = Color());
 
     /// \brief Makes a width by height image from RGBA pixels, rows from the top.
     ///
-    /// Null pixels, or a size create(width, height, color) refuses, leave
-    /// the image as it was with a line on err().
-    /// \return false when nothing was copied.
+    /// Null pixels ("Failed to create image, no pixels given"), or a size
+    /// create(width, height, color) refuses, leave the image as it was with a line
+    /// on the error stream.
+    /// \param width width in pixels
+    /// \param height height in pixels
+    /// \param pixels width × height × 4 bytes, copied
+    /// \return false when nothing was copied
     bool create(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels);
 
-    // Decodes an image file. On failure writes one line to err(), keeps no
-    // pixels and leaves the size as it was.
+    /// \brief Decodes an image file: JPEG, PNG, BMP, TGA, PSD, GIF, HDR, PIC or PNM.
+    ///
+    /// On failure writes "Failed to load image "<path>". Reason: <reason>" (the
+    /// decoder's reason, such as "Unable to open file"), keeps no pixels and leaves
+    /// the size as it was.
+    /// \param path the file, relative to the working directory or absolute
+    /// \return true when the picture was read
     bool loadFromFile(const std::string& path);
 
-    /// \brief Encodes the image into a file whose format follows the
-    /// extension (case ignored): .png, .jpg or .jpeg (quality 90), .bmp, .tga.
+    /// \brief Encodes the image into a file whose format follows the extension
+    ///        (case ignored): .png, .jpg or .jpeg (quality 90), .bmp, .tga.
     ///
-    /// An empty image, another extension or a file that cannot be written
-    /// gives false and one line on err().
+    /// An empty image, another extension, an encoder failure or a file that cannot
+    /// be written gives false and the line "Failed to save image "<path>".
+    /// Reason: ..." on the error stream.
+    /// \param path the file to write
+    /// \return true when the file was written
     bool saveToFile(const std::string& path) const;
 
-    // (0, 0) until a picture has been loaded.
+    /// \brief The size in pixels.
+    /// \return (0, 0) until a picture has been made or loaded
     Vector2u getSize() const { return size; }
 
     /// \brief Replaces the pixel at column x, row y (0, 0 is the top left).
     ///
-    /// A position outside the image writes nothing and one line on err().
+    /// A position outside the image writes nothing and the line "Trying to set
+    /// pixel (x, y) outside the image of <w>x<h> pixels".
+    /// \param x column, below the width
+    /// \param y row, below the height
+    /// \param color the new colour
     void setPixel(std::uint32_t x, std::uint32_t y, const Color& color);
 
     /// \brief The pixel at column x, row y (0, 0 is the top left).
-    ///
-    /// A position outside the image gives transparent black and one line on
-    /// err().
+    /// \param x column, below the width
+    /// \param y row, below the height
+    /// \return the colour; transparent black with a line on the error stream when
+    ///         the position is outside the image
     Color getPixel(std::uint32_t x, std::uint32_t y) const;
 
-    // Null, with a line on err(), when there are no pixels.
+    /// \brief The pixels.
+    /// \return width × height × 4 bytes, valid until the image changes; null, with
+    ///         "Trying to access the pixels of an empty image", when there are none
     const std::uint8_t* getPixelData() const;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Axis-aligned rectangles.
 #include <kelmo/graphics/Vector2.hpp>
 
 #include <algorithm>
@@ -8,37 +10,57 @@
 namespace kx
 {
 
-// An axis-aligned rectangle given by its top-left corner and its size. Width
-// and height may be negative; all four members 0 is the empty rectangle.
+/// \brief An axis-aligned rectangle given by its top-left corner and its size.
+///
+/// Width and height may be negative; all four members 0 is the empty rectangle.
+/// \tparam T the member type
 template <typename T> class Rect
 {
 public:
+    /// \brief The empty rectangle.
     constexpr Rect() : left(0), top(0), width(0), height(0) {}
+    /// \brief A rectangle from its corner and size.
+    /// \param left x of the top-left corner
+    /// \param top y of the top-left corner
+    /// \param width extent along x
+    /// \param height extent along y
     constexpr Rect(T left, T top, T width, T height)
         : left(left), top(top), width(width), height(height)
     {
     }
 
-    /// \brief Whether the point lies inside: the left and top edges belong to
-    /// the rectangle, the right and bottom edges do not. A negative width or
-    /// height spans from left or top towards smaller values.
+    /// \brief Whether the point lies inside.
+    ///
+    /// The left and top edges belong to the rectangle, the right and bottom edges
+    /// do not. A negative width or height spans from left or top towards smaller
+    /// values.
+    /// \param x the point's x
+    /// \param y the point's y
+    /// \return true when inside
     constexpr bool contains(T x, T y) const
     {
         return x >= minX() && x < maxX() && y >= minY() && y < maxY();
     }
     /// \brief contains(point.x, point.y).
+    /// \param point the point
+    /// \return true when inside
     constexpr bool contains(const Vector2<T>& point) const { return contains(point.x, point.y); }
 
     /// \brief Whether the two rectangles share an area (touching edges do not
-    /// count).
+    ///        count).
+    /// \param other the other rectangle
+    /// \return true when they overlap
     constexpr bool intersects(const Rect<T>& other) const
     {
         Rect<T> ignored;
         return intersects(other, ignored);
     }
 
-    /// \brief Like intersects(other); when they do, intersection receives the
-    /// shared area with a positive size, otherwise the empty rectangle.
+    /// \brief Like intersects(other), and gives the shared area.
+    /// \param other the other rectangle
+    /// \param[out] intersection the shared area with a positive size, or the empty
+    ///             rectangle when they do not overlap
+    /// \return true when they overlap
     constexpr bool intersects(const Rect<T>& other, Rect<T>& intersection) const
     {
         const T interLeft = std::max(minX(), other.minX());
@@ -55,9 +77,13 @@ public:
         return false;
     }
 
+    /// X of the top-left corner.
     T left;
+    /// Y of the top-left corner.
     T top;
+    /// Extent along x.
     T width;
+    /// Extent along y.
     T height;
 
 private:
@@ -67,17 +93,29 @@ private:
     constexpr T maxY() const { return std::max(top, static_cast<T>(top + height)); }
 };
 
+/// \brief Whether two rectangles have the same four members.
+/// \tparam T the member type
+/// \param a one rectangle
+/// \param b the other
+/// \return true when equal
 template <typename T> constexpr bool operator==(const Rect<T>& a, const Rect<T>& b)
 {
     return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
 
+/// \brief Whether two rectangles differ.
+/// \tparam T the member type
+/// \param a one rectangle
+/// \param b the other
+/// \return true when a member differs
 template <typename T> constexpr bool operator!=(const Rect<T>& a, const Rect<T>& b)
 {
     return !(a == b);
 }
 
+/// Rectangles of texels and pixels.
 using IntRect = Rect<std::int32_t>;
+/// Rectangles in world units.
 using FloatRect = Rect<float>;
 
 } // namespace kx

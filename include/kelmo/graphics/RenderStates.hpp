@@ -9,25 +9,32 @@ namespace kx
 class Shader;
 class Texture;
 
-// Everything one draw needs besides its vertices. Drawables receive it by
-// value and may change their copy.
+/// \file
+/// The states of one draw.
+
+/// \brief Everything one draw needs besides its vertices.
+///
+/// Drawables receive it by value and may change their copy. The pointers do
+/// not own: the texture and the shader must live until the draw returns.
 class RenderStates
 {
 public:
-    // Alpha blending, identity, no texture, no shader.
+    /// \brief Alpha blending, identity, no texture, no shader.
     constexpr RenderStates() : RenderStates(BlendMode()) {}
+    /// \brief States with this blend mode, identity, no texture, no shader.
+    /// \param blendMode how the draw's colours combine with the target's
     constexpr RenderStates(const BlendMode& blendMode)
         : blendMode(blendMode), transform(), texture(nullptr), shader(nullptr)
     {
     }
 
-    // What draws that ask for nothing special pass; never modified.
+    /// \brief What draws that ask for nothing special pass; never modified.
     static const RenderStates defaultStates;
 
-    BlendMode blendMode;
-    Transform transform;
-    const Texture* texture; // not owned; null draws untextured
-    const Shader* shader;   // not owned; null uses the fixed pipeline
+    BlendMode blendMode;    ///< How colours combine with the target's.
+    Transform transform;    ///< Applied to the vertices before the view.
+    const Texture* texture; ///< Not owned; null draws untextured.
+    const Shader* shader;   ///< Not owned; null uses the fixed pipeline.
 };
 
 } // namespace kx

@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Images held by OpenGL.
 #include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/NonCopyable.hpp>
@@ -18,90 +20,133 @@ namespace priv
 struct TextureInternals;
 }
 
-// An image held by OpenGL: one 2D texture with 8-bit RGBA storage, shared by
-// every context of the process. Each change of its contents gives it a new
-// revision, unique in the process.
+/// \brief An image held by OpenGL: one 2D texture with 8-bit RGBA storage,
+///        shared by every context of the process.
+///
+/// Each change of its contents gives it a new revision, unique in the process,
+/// so render targets rebind it only when needed. A texture may be drawn in any
+/// window; it must outlive the sprites and shapes that point at it. Failures
+/// write one line on the error stream and leave the texture as it was.
 class Texture : public GlResource, NonCopyable
 {
 public:
-    // The unit of the texture coordinates used while the texture is bound.
+    /// \brief The unit of the texture coordinates used while the texture is bound.
     enum CoordinateUnits
     {
+        /// OpenGL's 0 to 1 range.
         Fraction = 0, // OpenGL's 0 to 1 range
-        Pixel = 1     // texels of the requested size
+                      /// Texels of the requested size.
+        Pixel = 1 // texels of the requested size
     };
 
-    // An empty texture: no OpenGL texture until create succeeds.
+    /// \brief An empty texture: no OpenGL texture until create succeeds.
     Texture();
+    /// \brief Deletes the OpenGL texture.
     ~Texture();
 
-    // Allocates storage of at least width by height texels with undefined
-    // contents. On failure writes one line to err() and leaves the texture as
-    // it was.
+    /// \brief Allocates storage of at least width by height texels with undefined
+    ///        contents.
+    ///
+    /// A zero side writes "Failed to create texture, invalid size (<w>x<h>)"; a
+    /// size beyond the driver's limit "Failed to create texture, its internal size
+    /// is too high (<w>x<h>, maximum is <m>x<m>)". Without clamping to the edge
+    /// (SGIS_texture_edge_clamp) three warning lines are written once per process.
+    /// \param width width in texels
+    /// \param height height in texels
+    /// \return false on failure, the texture as it was
     bool create(std::uint32_t width, std::uint32_t height);
 
-    // Loads the area of the image file (the empty rectangle: all of it).
+    /// \brief Loads an area of an image file (see Image::loadFromFile).
+    /// \param path the file
+    /// \param area the texels taken, clipped to the picture; the empty rectangle
+    ///        takes all of it
+    /// \return false when the file cannot be decoded or the texture not created
     bool loadFromFile(const std::string& path, const IntRect& area = IntRect());
 
-    // Uploads the area of the image, clipped to the image (the empty
-    // rectangle: all of it).
+    /// \brief Uploads an area of an image.
+    /// \param image the pixels; not kept
+    /// \param area the pixels taken, clipped to the image; the empty rectangle
+    ///        takes all of it
+    /// \return false when the texture cannot be created
     bool loadFromImage(const Image& image, const IntRect& area = IntRect());
 
-    // Replaces the width by height rectangle whose top-left texel is (x, y)
-    // with the RGBA pixels, rows top to bottom. Does nothing for null pixels
-    // or an empty texture.
+    /// \brief Replaces a rectangle of texels with RGBA pixels.
+    ///
+    /// Does nothing for null pixels or an empty texture.
+    /// \param pixels width × height × 4 bytes, rows top to bottom
+    /// \param width width of the rectangle
+    /// \param height height of the rectangle
+    /// \param x column of the rectangle's top-left texel
+    /// \param y row of the rectangle's top-left texel
     void update(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height,
                 std::uint32_t x, std::uint32_t y);
-    // Replaces the top-left part of the texture with the image.
+    /// \brief Replaces the top-left part of the texture with the image.
+    /// \param image the pixels; it must fit inside the texture
     void update(const Image& image);
 
-    /// \brief Replaces the rectangle whose top-left texel is (x, y) with the
-    /// image.
+    /// \brief Replaces the rectangle whose top-left texel is (x, y) with the image.
     ///
-    /// Does nothing for an empty texture; an empty image or one that does not
-    /// fit inside the texture at (x, y) uploads nothing and writes one line to
-    /// err().
+    /// Does nothing for an empty texture; an empty image or one that does not fit
+    /// inside the texture at (x, y) uploads nothing and writes "Cannot update the
+    /// texture of <w>x<h> with the image of <w>x<h> at (x, y): it does not fit".
+    /// \param image the pixels
+    /// \param x column of the top-left texel
+    /// \param y row of the top-left texel
     void update(const Image& image, std::uint32_t x, std::uint32_t y);
 
-    /// \brief Replaces the rectangle whose top-left texel is (x, y) with what
-    /// has been drawn into the window since its last display (its back
-    /// buffer), the window's top row at texel row y.
+    /// \brief Replaces the rectangle whose top-left texel is (x, y) with what has
+    ///        been drawn into the window since its last display (its back buffer),
+    ///        the window's top row at texel row y.
     ///
-    /// Leaves the window's context current. Does nothing for an empty
-    /// texture or a window without a context; a window that does not fit
-    /// inside the texture at (x, y) uploads nothing and writes one line to
-    /// err().
+    /// Leaves the window's context current. Does nothing for an empty texture or a
+    /// window without a context; a window that does not fit inside the texture at
+    /// (x, y) uploads nothing and writes the line "Cannot update the texture ...
+    /// with the window ...: it does not fit".
+    /// \param window the window read back
+    /// \param x column of the top-left texel
+    /// \param y row of the top-left texel
     void update(const Window& window, std::uint32_t x = 0, std::uint32_t y = 0);
 
     /// \brief Linear filtering (true) or the nearest texel (false, the default)
-    /// when the texture is drawn larger or smaller than its texels.
+    ///        when the texture is drawn larger or smaller than its texels.
     ///
     /// Kept by later creations; the driver is only told when it changes.
+    /// \param smooth true for linear filtering
     void setSmooth(bool smooth);
     /// \brief Whether linear filtering is on.
+    /// \return true when smooth
     bool isSmooth() const { return smooth; }
 
-    /// \brief Coordinates beyond the texture wrap round (true) or take the
-    /// edge texel (false, the default).
+    /// \brief Coordinates beyond the texture wrap round (true) or take the edge
+    ///        texel (false, the default).
     ///
     /// Kept by later creations; the driver is only told when it changes. On
     /// storage padded to a power of two the padding is part of the repeat.
+    /// \param repeated true to wrap round
     void setRepeated(bool repeated);
     /// \brief Whether coordinates wrap round.
+    /// \return true when repeated
     bool isRepeated() const { return repeated; }
 
-    /// \brief The texture's pixels read back from OpenGL, rows from the top;
-    /// an empty image for an empty texture.
+    /// \brief The texture's pixels read back from OpenGL.
+    /// \return an image of getSize(), rows from the top; an empty image for an
+    ///         empty texture
     Image copyToImage() const;
 
-    // The size requested at creation.
+    /// \brief The size requested at creation.
+    /// \return width and height in texels; (0, 0) for an empty texture
     Vector2u getSize() const { return size; }
 
-    // Binds the texture to GL_TEXTURE_2D of the current context with a
-    // texture matrix for the units; null binds none and resets the matrix.
+    /// \brief Binds a texture to GL_TEXTURE_2D of the current context, for a
+    ///        program's own OpenGL calls.
+    /// \param texture the texture, with a texture matrix for the units; null binds
+    ///        none and resets the matrix
+    /// \param units what texture coordinates mean while it is bound
     static void bind(const Texture* texture, CoordinateUnits units = Fraction);
 
-    // The driver's largest texture dimension; read once per process.
+    /// \brief The driver's largest texture dimension.
+    /// \return texels along one side; read once per process through a temporary
+    ///         context
     static std::uint32_t getMaximumSize();
 
 private:

@@ -6,51 +6,96 @@
 namespace kx
 {
 
-// Base of objects placed by an origin, a position, a rotation and a scale.
-// The combined transform is built on demand and cached until a setter runs.
+/// \file
+/// Position, rotation and scale of drawn objects.
+
+/// \brief Base of objects placed by an origin, a position, a rotation and a
+///        scale (sprites, shapes, text).
+///
+/// The origin is the local point that lands on the position and about which
+/// the object turns and scales. The combined transform is built on demand and
+/// cached until a setter runs. Units are world units (pixels in a default
+/// view) and degrees.
 class Transformable
 {
 public:
+    /// \brief Origin and position (0, 0), rotation 0, scale (1, 1).
     Transformable();
+    /// \brief Virtual: objects may be deleted through this base.
     virtual ~Transformable();
 
+    /// \brief Places the origin at a world position.
+    /// \param x world x
+    /// \param y world y
     void setPosition(float x, float y);
+    /// \brief Places the origin at a world position.
+    /// \param position world x and y
     void setPosition(const Vector2f& position);
+    /// \brief Where the origin is placed.
+    /// \return the world position
     const Vector2f& getPosition() const { return position; }
 
+    /// \brief Sets the local point that lands on the position and about which
+    ///        the object turns and scales.
+    /// \param x local x
+    /// \param y local y
     void setOrigin(float x, float y);
+    /// \brief Sets the local point that lands on the position and about which
+    ///        the object turns and scales.
+    /// \param origin local x and y
     void setOrigin(const Vector2f& origin);
+    /// \brief The origin.
+    /// \return the local point
     const Vector2f& getOrigin() const { return origin; }
 
-    // Degrees, clockwise on a screen whose y axis points down; stored in [0, 360).
+    /// \brief Sets the rotation about the origin.
+    /// \param angle degrees, clockwise on a screen whose y axis points down;
+    ///        stored in [0, 360)
     void setRotation(float angle);
+    /// \brief The rotation.
+    /// \return degrees in [0, 360)
     float getRotation() const { return rotation; }
 
     /// \brief Moves the position by the offset.
+    /// \param offsetX added to the x position
+    /// \param offsetY added to the y position
     void move(float offsetX, float offsetY);
     /// \brief Moves the position by the offset.
+    /// \param offset added to the position
     void move(const Vector2f& offset);
 
-    /// \brief Adds angle (degrees) to the rotation, kept in [0, 360).
+    /// \brief Adds to the rotation, kept in [0, 360).
+    /// \param angle degrees, clockwise
     void rotate(float angle);
 
-    /// \brief Scale factors along the local x and y axes, about the origin;
-    /// (1, 1) by default. A negative factor mirrors.
+    /// \brief Sets the scale factors along the local x and y axes, about the
+    ///        origin; (1, 1) by default. A negative factor mirrors.
+    /// \param factorX factor along x
+    /// \param factorY factor along y
     void setScale(float factorX, float factorY);
-    /// \brief Scale factors along the local x and y axes, about the origin.
+    /// \brief Sets the scale factors along the local x and y axes, about the
+    ///        origin.
+    /// \param factors the factors along x and y
     void setScale(const Vector2f& factors);
+    /// \brief The scale factors.
+    /// \return the factors along x and y
     const Vector2f& getScale() const { return scaleFactors; }
 
     /// \brief Multiplies the current scale factors by these.
+    /// \param factorX multiplies the x factor
+    /// \param factorY multiplies the y factor
     void scale(float factorX, float factorY);
     /// \brief Multiplies the current scale factors by these.
+    /// \param factors multiply the x and y factors
     void scale(const Vector2f& factors);
 
-    // Maps a local point to position + R(rotation) * (scale * (point - origin)).
+    /// \brief The transform from local to world coordinates.
+    /// \return the transform mapping a local point to position + R(rotation) *
+    ///         (scale * (point - origin)); valid until the next setter call
     const Transform& getTransform() const;
-    /// \brief Maps a point back from where getTransform() puts it to local
-    /// coordinates; cached like the transform. The identity when a scale
-    /// factor is 0.
+    /// \brief The transform from world back to local coordinates.
+    /// \return the inverse of getTransform(), cached like it; the identity
+    ///         when a scale factor is 0
     const Transform& getInverseTransform() const;
 
 private:

@@ -8,29 +8,43 @@
 namespace kx
 {
 
-// One point of a draw. Its byte layout goes to OpenGL as interleaved arrays:
-// position at 0, colour at 8, texture coordinates at 12, 20 bytes in all.
+/// \file
+/// Points of a draw.
+
+/// \brief One point of a draw.
+///
+/// Its byte layout goes to OpenGL as interleaved arrays: position at 0,
+/// colour at 8, texture coordinates at 12, 20 bytes in all.
 class Vertex
 {
 public:
-    // Position (0, 0), white, texture coordinates (0, 0).
+    /// \brief Position (0, 0), white, texture coordinates (0, 0).
     constexpr Vertex() : position(), color(255, 255, 255, 255), texCoords() {}
+    /// \brief A white vertex without texture coordinates.
+    /// \param position in the drawable's local coordinates
     constexpr explicit Vertex(const Vector2f& position)
         : position(position), color(255, 255, 255, 255), texCoords()
     {
     }
+    /// \brief A white vertex with texture coordinates.
+    /// \param position in the drawable's local coordinates
+    /// \param texCoords in texels
     constexpr Vertex(const Vector2f& position, const Vector2f& texCoords)
         : position(position), color(255, 255, 255, 255), texCoords(texCoords)
     {
     }
+    /// \brief A vertex with everything given.
+    /// \param position in the drawable's local coordinates
+    /// \param color multiplies the texture's colour (or is the colour)
+    /// \param texCoords in texels
     constexpr Vertex(const Vector2f& position, const Color& color, const Vector2f& texCoords)
         : position(position), color(color), texCoords(texCoords)
     {
     }
 
-    Vector2f position;  // in the drawable's local coordinates
-    Color color;        // modulates the texture
-    Vector2f texCoords; // in texels
+    Vector2f position;  ///< In the drawable's local coordinates.
+    Color color;        ///< Modulates the texture.
+    Vector2f texCoords; ///< In texels.
 };
 
 static_assert(sizeof(Vertex) == 20, "Vertex is handed to OpenGL with a stride of 20 bytes");

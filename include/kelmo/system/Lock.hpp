@@ -6,11 +6,17 @@ namespace kx
 {
 class Mutex;
 
-// Holds a mutex for the lifetime of the guard.
+/// \file
+/// A scoped guard of a mutex.
+
+/// \brief Holds a mutex for the lifetime of the guard.
 class Lock : NonCopyable
 {
 public:
+    /// \brief Locks the mutex, waiting while another thread holds it.
+    /// \param mutex the mutex to hold; it must outlive the guard
     explicit Lock(Mutex& mutex);
+    /// \brief Unlocks the mutex once.
     ~Lock();
 
 private:

@@ -11,15 +11,24 @@ namespace priv
 class MutexImpl;
 }
 
-// Recursive lock: the holding thread may lock it again and must unlock it as
-// often as it locked it. Normally taken through Lock.
+/// \file
+/// A recursive lock.
+
+/// \brief Recursive lock (a critical section on Windows).
+///
+/// The holding thread may lock it again and must unlock it as often as it
+/// locked it. Normally taken through Lock.
 class Mutex : NonCopyable
 {
 public:
+    /// \brief An unlocked mutex.
     Mutex();
+    /// \brief Destroys the mutex; it must not be held.
     ~Mutex();
 
+    /// \brief Takes the mutex, waiting while another thread holds it.
     void lock();
+    /// \brief Releases one lock taken by this thread.
     void unlock();
 
 private:

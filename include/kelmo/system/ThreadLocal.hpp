@@ -11,16 +11,27 @@ namespace priv
 class ThreadLocalImpl;
 }
 
-// One untyped pointer per thread. A thread that never stored a value reads
-// null; the pointers are owned elsewhere and are not cleaned up.
+/// \file
+/// A per-thread pointer slot.
+
+/// \brief One untyped pointer per thread (a thread-local storage slot).
+///
+/// A thread that never stored a value reads null; the pointers are owned
+/// elsewhere and are not cleaned up when a thread ends or the slot goes.
 class ThreadLocal : NonCopyable
 {
 public:
-    // `initialValue` is stored for the constructing thread only.
+    /// \brief Allocates the slot.
+    /// \param initialValue stored for the constructing thread only
     explicit ThreadLocal(void* initialValue = nullptr);
+    /// \brief Frees the slot (not what its pointers point at).
     ~ThreadLocal();
 
+    /// \brief Stores the calling thread's pointer.
+    /// \param value any pointer, null included; not owned
     void setValue(void* value);
+    /// \brief The calling thread's pointer.
+    /// \return what this thread stored last, or null
     void* getValue() const;
 
 private:

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// What happens to a window.
+
 #include <kelmo/window/Keyboard.hpp>
 #include <kelmo/window/Mouse.hpp>
 
@@ -8,90 +11,106 @@
 namespace kx
 {
 
+/// \brief The kind of an Event, which also names the member of its union
+///        that holds the details.
 enum class EventType : std::uint32_t
 {
-    Closed = 0,               // the window was asked to close
-    Resized = 1,              // size: the client area changed size
-    FocusLost = 2,            // the window lost the keyboard focus
-    FocusGained = 3,          // the window gained the keyboard focus
-    TextEntered = 4,          // text: a character was typed
-    KeyPressed = 5,           // key: a key went down, or repeated
-    KeyReleased = 6,          // key: a key went up
-    MouseWheelStepped = 7,    // mouseWheel: the vertical wheel turned, in whole notches
-    MouseWheelScrolled = 8,   // mouseWheelScroll: a wheel turned, in fractional notches
-    MouseButtonPressed = 9,   // mouseButton
-    MouseButtonReleased = 10, // mouseButton
-    MouseMoved = 11,          // mouseMove: over the client area, or anywhere while captured
-    MouseEntered = 12,        // the cursor entered the client area
-    MouseLeft = 13            // the cursor left the client area
+    Closed = 0,               ///< The window was asked to close.
+    Resized = 1,              ///< The client area changed size (Event::size).
+    FocusLost = 2,            ///< The window lost the keyboard focus.
+    FocusGained = 3,          ///< The window gained the keyboard focus.
+    TextEntered = 4,          ///< A character was typed (Event::text).
+    KeyPressed = 5,           ///< A key went down, or repeated (Event::key).
+    KeyReleased = 6,          ///< A key went up (Event::key).
+    MouseWheelStepped = 7,    ///< The vertical wheel turned whole notches (Event::mouseWheel).
+    MouseWheelScrolled = 8,   ///< A wheel turned (Event::mouseWheelScroll).
+    MouseButtonPressed = 9,   ///< A button went down (Event::mouseButton).
+    MouseButtonReleased = 10, ///< A button went up (Event::mouseButton).
+    MouseMoved = 11,          ///< The cursor moved over the client area, or anywhere while
+                              ///< the window holds the mouse capture (Event::mouseMove).
+    MouseEntered = 12,        ///< The cursor entered the client area.
+    MouseLeft = 13            ///< The cursor left the client area.
 };
 
-// What happened to a window. `type` selects the member of the union that
-// carries the details; the other members hold no defined value. Positions are
-// in pixels relative to the client area's top-left corner.
-//
-// A window keeps the events it has not handed out yet in arrival order, up to
-// 4096 of them: a program that does not read them loses the oldest first.
+/// \brief What happened to a window, taken with Window::pollEvent or
+///        Window::waitEvent.
+///
+/// `type` selects the member of the union that carries the details; the
+/// other members hold no defined value. Positions are in pixels relative to
+/// the client area's top-left corner.
+///
+/// A window keeps the events it has not handed out yet in arrival order, up to
+/// 4096 of them: a program that does not read them loses the oldest first.
 struct Event
 {
+    /// \brief Details of EventType::Resized.
     struct SizeEvent
     {
-        std::uint32_t width;
-        std::uint32_t height;
+        std::uint32_t width;  ///< New client width in pixels.
+        std::uint32_t height; ///< New client height in pixels.
     };
 
+    /// \brief Details of EventType::KeyPressed and EventType::KeyReleased.
     struct KeyEvent
     {
-        Key code;
-        bool alt;
-        bool control;
-        bool shift;
-        bool system; // a Windows key
+        Key code;     ///< The key; Key::Unknown for keys without a code.
+        bool alt;     ///< Whether an Alt key was down.
+        bool control; ///< Whether a Control key was down.
+        bool shift;   ///< Whether a Shift key was down.
+        bool system;  ///< Whether a Windows key was down.
     };
 
+    /// \brief Details of EventType::TextEntered.
     struct TextEvent
     {
-        std::uint32_t unicode; // a code point
+        std::uint32_t unicode; ///< The character typed, as a code point.
     };
 
+    /// \brief Details of EventType::MouseMoved.
     struct MouseMoveEvent
     {
-        std::int32_t x;
-        std::int32_t y;
+        std::int32_t x; ///< Cursor x in client pixels.
+        std::int32_t y; ///< Cursor y in client pixels.
     };
 
+    /// \brief Details of EventType::MouseButtonPressed and
+    ///        EventType::MouseButtonReleased.
     struct MouseButtonEvent
     {
-        MouseButton button;
-        std::int32_t x;
-        std::int32_t y;
+        MouseButton button; ///< The button.
+        std::int32_t x;     ///< Cursor x in client pixels.
+        std::int32_t y;     ///< Cursor y in client pixels.
     };
 
+    /// \brief Details of EventType::MouseWheelStepped.
     struct MouseWheelEvent
     {
-        std::int32_t delta; // whole notches, positive away from the user
-        std::int32_t x;
-        std::int32_t y;
+        std::int32_t delta; ///< Whole notches, positive away from the user.
+        std::int32_t x;     ///< Cursor x in client pixels.
+        std::int32_t y;     ///< Cursor y in client pixels.
     };
 
+    /// \brief Details of EventType::MouseWheelScrolled.
     struct MouseWheelScrollEvent
     {
-        MouseWheel wheel;
-        float delta; // notches; vertical: positive away from the user, horizontal: positive left
-        std::int32_t x;
-        std::int32_t y;
+        MouseWheel wheel; ///< Which wheel turned.
+        /// Notches, fractional on fine wheels; vertical: positive away from
+        /// the user, horizontal: positive to the left.
+        float delta;
+        std::int32_t x; ///< Cursor x in client pixels.
+        std::int32_t y; ///< Cursor y in client pixels.
     };
 
-    EventType type;
+    EventType type; ///< What happened; selects the member of the union.
     union
     {
-        SizeEvent size;
-        KeyEvent key;
-        TextEvent text;
-        MouseMoveEvent mouseMove;
-        MouseButtonEvent mouseButton;
-        MouseWheelEvent mouseWheel;
-        MouseWheelScrollEvent mouseWheelScroll;
+        SizeEvent size;                         ///< For Resized.
+        KeyEvent key;                           ///< For KeyPressed and KeyReleased.
+        TextEvent text;                         ///< For TextEntered.
+        MouseMoveEvent mouseMove;               ///< For MouseMoved.
+        MouseButtonEvent mouseButton;           ///< For the two button events.
+        MouseWheelEvent mouseWheel;             ///< For MouseWheelStepped.
+        MouseWheelScrollEvent mouseWheelScroll; ///< For MouseWheelScrolled.
     };
 };
 

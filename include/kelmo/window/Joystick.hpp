@@ -31,14 +31,14 @@ public:
     ///        axes PovX and PovY.
     enum class Axis : unsigned int
     {
-        X = 0,
-        Y = 1,
-        Z = 2,
-        R = 3,
-        U = 4,
-        V = 5,
-        PovX = 6,
-        PovY = 7
+        X = 0,    ///< Horizontal stick position.
+        Y = 1,    ///< Vertical stick position.
+        Z = 2,    ///< The third axis (often a throttle).
+        R = 3,    ///< The fourth axis (often a rudder).
+        U = 4,    ///< The fifth axis.
+        V = 5,    ///< The sixth axis.
+        PovX = 6, ///< The hat, left to right.
+        PovY = 7  ///< The hat, back to front.
     };
 
     /// @brief What a joystick calls itself.
@@ -51,24 +51,40 @@ public:
 
     /// @brief Whether the joystick was connected at the last update; false for
     ///        a number out of range.
+    /// @param joystick number from 0 to Count - 1
+    /// @return true when connected
     static bool isConnected(unsigned int joystick);
 
     /// @brief How many buttons the joystick has (at most ButtonCount).
+    /// @param joystick number from 0 to Count - 1
+    /// @return the count; 0 when not connected
     static unsigned int getButtonCount(unsigned int joystick);
 
     /// @brief Whether the joystick has the axis.
+    /// @param joystick number from 0 to Count - 1
+    /// @param axis the axis
+    /// @return true when the connected joystick has it
     static bool hasAxis(unsigned int joystick, Axis axis);
 
     /// @brief Whether the button was held down at the last update; false for
     ///        a button number out of range.
+    /// @param joystick number from 0 to Count - 1
+    /// @param button number from 0 to getButtonCount() - 1
+    /// @return true when held
     static bool isButtonPressed(unsigned int joystick, unsigned int button);
 
     /// @brief The axis position at the last update, from -100 to 100 (0 in
     ///        the middle). PovX is positive to the right, PovY forward.
+    /// @param joystick number from 0 to Count - 1
+    /// @param axis the axis
+    /// @return the position; 0 when the joystick or the axis is missing
     static float getAxisPosition(unsigned int joystick, Axis axis);
 
     /// @brief The joystick's name and identifiers; "No Joystick" and 0 when it
     ///        is not connected.
+    /// @param joystick number from 0 to Count - 1
+    /// @return the name (from the registry, or the driver's product name) and
+    ///         the vendor and product identifiers
     static Identification getIdentification(unsigned int joystick);
 
     /// @brief Reads every joystick again: the connected ones are polled, and

@@ -14,8 +14,8 @@ namespace kx
 /// function keys each form a run of consecutive values.
 enum class Key : std::int32_t
 {
-    Unknown = -1,
-    A = 0,
+    Unknown = -1, ///< A key the library has no code for.
+    A = 0,        ///< The letter keys A to Z, consecutive.
     B,
     C,
     D,
@@ -41,7 +41,7 @@ enum class Key : std::int32_t
     X,
     Y,
     Z,
-    Num0,
+    Num0, ///< 0 of the main block (the digits up to Num9 follow).
     Num1,
     Num2,
     Num3,
@@ -55,12 +55,12 @@ enum class Key : std::int32_t
     LeftControl,
     LeftShift,
     LeftAlt,
-    LeftSystem, // left Windows key
+    LeftSystem, ///< left Windows key
     RightControl,
     RightShift,
     RightAlt,
-    RightSystem, // right Windows key
-    Menu,        // the application key
+    RightSystem, ///< right Windows key
+    Menu,        ///< the application key
     LeftBracket,
     RightBracket,
     Semicolon,
@@ -69,7 +69,7 @@ enum class Key : std::int32_t
     Quote,
     Slash,
     Backslash,
-    Grave, // the key left of 1 on a US layout
+    Grave, ///< the key left of 1 on a US layout
     Equal,
     Hyphen,
     Space,
@@ -82,15 +82,15 @@ enum class Key : std::int32_t
     Home,
     Insert,
     Delete,
-    Add,      // keypad +
-    Subtract, // keypad -
-    Multiply, // keypad *
-    Divide,   // keypad /
+    Add,      ///< keypad +
+    Subtract, ///< keypad -
+    Multiply, ///< keypad *
+    Divide,   ///< keypad /
     Left,
     Right,
     Up,
     Down,
-    Numpad0,
+    Numpad0, ///< 0 on the keypad (the digits up to Numpad9 follow).
     Numpad1,
     Numpad2,
     Numpad3,
@@ -100,7 +100,7 @@ enum class Key : std::int32_t
     Numpad7,
     Numpad8,
     Numpad9,
-    F1,
+    F1, ///< The function keys F1 to F15, consecutive.
     F2,
     F3,
     F4,
@@ -128,7 +128,8 @@ public:
     /// The left and right modifier keys are told apart. The state is the
     /// system's, read at the call: it does not wait for a window's messages
     /// to be dispatched.
-    /// @return false for Key::Unknown
+    /// @param key the key
+    /// @return true while it is down; false for Key::Unknown
     static bool isKeyPressed(Key key);
 };
 

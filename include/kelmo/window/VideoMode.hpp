@@ -5,23 +5,45 @@
 namespace kx
 {
 
-// A display mode: its size in pixels and its colour depth.
+/// \file
+/// Display modes.
+
+/// \brief A display mode: its size in pixels and its colour depth.
+///
+/// For a window the library creates, the width and height are those of the
+/// client area; the colour depth matters only for fullscreen windows.
 class VideoMode
 {
 public:
+    /// \brief A mode of 0 × 0 pixels at 0 bits per pixel.
     VideoMode() = default;
+    /// \brief A mode of the given size and depth.
+    /// \param width width in pixels
+    /// \param height height in pixels
+    /// \param bitsPerPixel colour depth, usually 32
     VideoMode(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel);
 
-    // The desktop's current mode, queried afresh on every call. A failed query
-    // gives a mode of 0 × 0 pixels at 0 bits per pixel.
+    /// \brief The desktop's current mode, queried afresh on every call.
+    /// \return the mode; 0 × 0 pixels at 0 bits per pixel when the query fails
     static VideoMode getDesktopMode();
 
+    /// \brief Width in pixels.
     std::uint32_t width = 0;
+    /// \brief Height in pixels.
     std::uint32_t height = 0;
+    /// \brief Colour depth in bits per pixel.
     std::uint32_t bitsPerPixel = 0;
 };
 
+/// \brief Whether two modes have the same size and depth.
+/// \param left one mode
+/// \param right the other
+/// \return true when all three members are equal
 bool operator==(const VideoMode& left, const VideoMode& right);
+/// \brief Whether two modes differ.
+/// \param left one mode
+/// \param right the other
+/// \return true when any member differs
 bool operator!=(const VideoMode& left, const VideoMode& right);
 
 } // namespace kx

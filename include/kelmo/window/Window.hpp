@@ -49,10 +49,17 @@ public:
 
     /// @brief Creates a window of its own; see create(VideoMode, const String&, std::uint32_t,
     /// const ContextSettings&).
+    /// @param mode width and height of the client area (and for fullscreen
+    ///        the colour depth)
+    /// @param title the text of the title bar
+    /// @param style a combination of Style flags
+    /// @param settings what the OpenGL context should offer
     Window(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
            const ContextSettings& settings = ContextSettings());
 
     /// @brief Takes over a native window; see create(WindowHandle, const ContextSettings&).
+    /// @param handle the application's window; it must outlive this object
+    /// @param settings what the OpenGL context should offer
     explicit Window(WindowHandle handle, const ContextSettings& settings = ContextSettings());
 
     /// @brief Closes the window (see close).
@@ -74,8 +81,11 @@ public:
     /// @param title the text of the title bar
     /// @param style a combination of Style flags
     /// @param settings what the OpenGL context should offer
-    /// @remark When the native window cannot be created, a line on the error
-    ///         stream says why and the window stays closed (isOpen is false).
+    /// @remark When the native window cannot be created, the line "Failed to
+    ///         create the window: " with the system's reason is written on the
+    ///         error stream and the window stays closed (isOpen is false). A
+    ///         context that cannot be made leaves the window open without one
+    ///         (see the guide's page on error lines).
     void create(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
                 const ContextSettings& settings = ContextSettings());
 
@@ -98,16 +108,20 @@ public:
     void close();
 
     /// @brief Whether the window has a native window (from create until close).
+    /// @return true while open
     bool isOpen() const;
 
     /// @brief The client size read at the last set-up, setSize or Resized
     ///        event taken by pollEvent or waitEvent.
+    /// @return width and height of the client area in pixels
     Vector2u getSize() const { return size; }
 
     /// @brief Makes the window's context current on this thread, or hands the
     ///        thread back to its own context.
-    /// @return false without a context or on failure (with a line on the
-    ///         error stream)
+    /// @param active true to make this window's context current, false to
+    ///        make the thread's internal context current again
+    /// @return false without a context or on failure (with the line "Failed
+    ///         to activate the window's context" on the error stream)
     bool setActive(bool active = true) const;
 
     /// @brief Shows the frame drawn so far, then waits out the rest of the
@@ -116,6 +130,10 @@ public:
 
     /// @brief At most `limit` frames per second from display; 0 removes the
     ///        limit.
+    ///
+    /// display() sleeps (kx::sleep) for what is left of 1 / limit seconds
+    /// since the previous display().
+    /// @param limit frames per second, 0 for no limit
     void setFramerateLimit(unsigned int limit);
 
     /// @brief Takes the oldest event, without waiting.
@@ -142,24 +160,30 @@ public:
     ///         window, when no event is queued)
     bool waitEvent(Event& event);
 
-    /// @brief The native window, or null when the window is not open.
+    /// @brief The native window.
+    /// @return the HWND, or null when the window is not open
     WindowHandle getSystemHandle() const;
 
     /// @brief The outer top-left corner of the window, in screen pixels;
     ///        (0, 0) when not open.
+    /// @return x and y of the corner on the desktop
     Vector2i getPosition() const;
 
     /// @brief Moves the window's outer top-left corner to a screen position.
+    /// @param position x and y of the outer corner on the desktop
     void setPosition(const Vector2i& position);
 
     /// @brief Resizes the window so that its client area is `size`, and
     ///        updates getSize at once.
+    /// @param size width and height of the client area in pixels
     void setSize(const Vector2u& size);
 
     /// @brief Changes the text of the title bar.
+    /// @param title the new text
     void setTitle(const String& title);
 
-    /// @brief Sets the window's icon.
+    /// @brief Sets the window's icon (title bar and taskbar). A failure writes
+    ///        "Failed to set the window's icon" on the error stream.
     /// @param width icon width in pixels
     /// @param height icon height in pixels
     /// @param pixels width × height pixels of four bytes each, in R, G, B, A
@@ -167,17 +191,25 @@ public:
     void setIcon(unsigned int width, unsigned int height, const std::uint8_t* pixels);
 
     /// @brief Shows or hides the window.
+    /// @param visible true to show, false to hide
     void setVisible(bool visible);
 
     /// @brief Switches vertical synchronisation of display on or off (off
     ///        after create).
+    ///
+    /// A driver without the swap-control extension writes "Setting vertical
+    /// sync not supported" on the error stream, a refusal "Setting vertical
+    /// sync failed".
+    /// @param enabled true to wait for the screen's refresh in display
     void setVerticalSyncEnabled(bool enabled);
 
     /// @brief Whether a key held down produces repeated KeyPressed and
     ///        TextEntered events (on after create).
+    /// @param enabled false to get one KeyPressed per press
     void setKeyRepeatEnabled(bool enabled);
 
     /// @brief Shows or hides the mouse cursor over the client area.
+    /// @param visible false to hide the cursor
     void setMouseCursorVisible(bool visible);
 
     /// @brief Brings the window to the front with the keyboard focus.
@@ -187,6 +219,7 @@ public:
     void requestFocus();
 
     /// @brief Whether the window is the foreground window.
+    /// @return true when it has the focus
     bool hasFocus() const;
 
 protected:

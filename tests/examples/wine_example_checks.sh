@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The MinGW examples under Wine on the X screen of a running Wine session
+# (.ci/wine-session.sh: DISPLAY, WINEPREFIX and WINE set). Each example is
+# started in its folder; once its window is on the screen, an X screenshot is
+# compared with the example's picture in docs/images by example_check.exe
+# (the client area found by its clear colour, see ExampleCheck.cpp); then a
+# click in the window and the Escape key must end it with status 0.
+# Usage: wine_example_checks.sh <MinGW build folder>. Ends with 0 when every
+# check passed; the screenshots stay in <build>/example-wine-checks/.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd)
+WINE=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
+check="$build/tests/examples/example_check.exe"
+scratch="$build/example-wine-checks"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+failures=0
+
+failed() {
+    echo "FAILED: $1"
+    failures=$((failures + 1))
+}
+
+wait_for_exit() { # wait_for_exit <pid> <seconds>: the status, 124 on time-out
+    local pid=$1
+    for ((i = 0; i < $2 * 10; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            return $?
+        fi
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 124
+}
+
+while IFS='|' read -r example colour title; do
+    case "$example" in '' | '#'*) continue ;; esac
+    cd "$build/examples"
+    "$WINE" "./kelmo-example-$example.exe" >"$scratch/$example-stdout.txt" \
+        2>"$scratch/$example-stderr.txt" &
+    pid=$!
+    shown=1
+    for _ in $(seq 150); do
+        xdotool search --name "^$title\$" >/dev/null 2>&1 && shown=0 && break
+        sleep 0.2
+    done
+    if [ $shown -ne 0 ]; then
+        failed "$example: no window \"$title\" on the screen"
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        continue
+    fi
+    sleep 1.5
+    screen="$scratch/$example.xwd"
+    xwd -root -silent >"$screen"
+    result=$("$WINE" "$check" "$screen" "$root/docs/images/example-$example.png" "$colour" |
+        tr -d '\r')
+    if [ "${PIPESTATUS[0]}" -eq 0 ]; then
+        echo "ok: $example: $result"
+    else
+        failed "$example: $result"
+    fi
+    # The middle of the client area, from "client area at <x> <y> size <w> <h>".
+    read -r x y w h < <(echo "$result" | sed -n 's/^client area at \([0-9]*\) \([0-9]*\) size \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4/p')
+    if [ -n "${x:-}" ]; then
+        xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+        sleep 0.3
+        xdotool key Escape
+    fi
+    wait_for_exit "$pid" 20
+    status=$?
+    if [ $status -eq 0 ]; then
+        echo "ok: $example: Escape ended it with status 0"
+    else
+        failed "$example: Escape did not end it with status 0 (got $status)"
+    fi
+done <"$here/examples.txt"
+
+echo "screenshots of the examples under Wine: $scratch"
+[ $failures -eq 0 ]
