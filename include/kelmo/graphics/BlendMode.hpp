@@ -12,10 +12,11 @@ namespace kx
 ///
 /// In the terms of OpenGL's blend function and equation: result = src *
 /// srcFactor (equation) dst * dstFactor, with src the drawn colour and dst the
-/// target's. Subtract and separate alpha need the EXT_blend_subtract,
-/// EXT_blend_minmax and EXT_blend_func_separate extensions; without them the
-/// target writes "Selecting a blend equation not possible" on the error stream
-/// (once per process) and blends with Add.
+/// target's. Separate alpha factors need EXT_blend_func_separate (without it
+/// the colour factors serve for alpha too); Subtract needs EXT_blend_minmax and
+/// EXT_blend_subtract, and without them the first draw asking for it writes
+/// three lines on the error stream, "Selecting a blend equation not possible"
+/// among them, and the driver's equation stays as it was.
 class BlendMode
 {
 public:

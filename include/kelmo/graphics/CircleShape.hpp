@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Circles.
 #include <kelmo/graphics/Shape.hpp>
 
 namespace kx
@@ -13,19 +15,27 @@ class CircleShape : public Shape
 {
 public:
     /// \brief A circle of the radius drawn with pointCount points.
+    /// \param radius in local units
+    /// \param pointCount points around the circle; 3 or more draw
     explicit CircleShape(float radius = 0.f, std::size_t pointCount = 30);
 
     /// \brief Changes the radius and rebuilds the geometry.
+    /// \param radius in local units
     void setRadius(float radius);
     /// \brief The radius.
+    /// \return local units
     float getRadius() const { return radius; }
 
-    /// \brief Changes the number of points (3 or more draw) and rebuilds the geometry.
+    /// \brief Changes the number of points and rebuilds the geometry.
+    /// \param count points around the circle; 3 or more draw
     void setPointCount(std::size_t count);
     /// \brief The number of points.
+    /// \return the count
     std::size_t getPointCount() const override { return pointCount; }
 
-    /// \brief Point index of pointCount, clockwise from the top.
+    /// \brief A point of the polygon, clockwise from the top.
+    /// \param index from 0 to getPointCount() - 1
+    /// \return the point in local coordinates
     Vector2f getPoint(std::size_t index) const override;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Convex polygons.
 #include <kelmo/graphics/Shape.hpp>
 
 #include <vector>
@@ -14,17 +16,24 @@ namespace kx
 class ConvexShape : public Shape
 {
 public:
-    /// \brief pointCount points, all at the local origin.
+    /// \brief A polygon of pointCount points, all at the local origin.
+    /// \param pointCount the number of points
     explicit ConvexShape(std::size_t pointCount = 0);
 
     /// \brief Changes the number of points, keeping the first ones.
+    /// \param count the new number; added points are at the local origin
     void setPointCount(std::size_t count);
     /// \brief The number of points.
+    /// \return the count
     std::size_t getPointCount() const override { return points.size(); }
 
-    /// \brief Moves the point at index (below the count) and rebuilds the geometry.
+    /// \brief Moves a point and rebuilds the geometry.
+    /// \param index below the count
+    /// \param point in local coordinates
     void setPoint(std::size_t index, const Vector2f& point);
-    /// \brief The point at index; the index must be below the count.
+    /// \brief A point.
+    /// \param index below the count
+    /// \return the point in local coordinates
     Vector2f getPoint(std::size_t index) const override { return points[index]; }
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// TrueType fonts.
 #include <kelmo/graphics/Glyph.hpp>
 #include <kelmo/graphics/Texture.hpp>
 #include <kelmo/system/NonCopyable.hpp>
@@ -21,9 +23,12 @@ class FontPage;
 
 /// \brief A TrueType font whose glyphs are rasterised as they are needed.
 ///
-/// Each character size has a texture atlas of its own that grows when a
-/// new glyph does not fit. Glyphs are placed on whole pixels and padded by
-/// one empty texel.
+/// Each character size has a texture atlas of its own that grows when a new
+/// glyph does not fit; once an atlas is at the largest texture size, a glyph
+/// that does not fit is left empty with the line "Failed to add a new
+/// character to the font: the maximum texture size has been reached". Glyphs
+/// are placed on whole pixels and padded by one empty texel. The font must
+/// outlive the texts that use it.
 class Font : NonCopyable
 {
 public:
@@ -35,27 +40,45 @@ public:
 
     /// \brief Loads a TrueType (or OpenType with TrueType outlines) file.
     ///
-    /// On failure writes one line to err() and keeps the font as it was. A
-    /// successful load discards every glyph and atlas of the previous font:
-    /// references to them, and texts laid out with them, are then stale.
+    /// On failure writes "Failed to load font "\<path\>" (failed to open the file)"
+    /// or "Failed to load font (the data is not a TrueType font)" and keeps the
+    /// font as it was. A successful load discards every glyph and atlas of the
+    /// previous font: references to them, and texts laid out with them, are then
+    /// stale.
+    /// \param path the file
+    /// \return true when the font was loaded
     bool loadFromFile(const std::string& path);
 
-    /// \brief Loads the font from a copy of size bytes of font file data.
+    /// \brief Loads the font from font file data, as loadFromFile does.
+    /// \param data the file's bytes; copied, so they may go after the call
+    /// \param size the number of bytes
+    /// \return true when the data is a TrueType font
     bool loadFromMemory(const void* data, std::size_t size);
 
-    /// \brief The glyph of the code point at the character size (pixels per em).
+    /// \brief The glyph of a code point at a character size.
     ///
-    /// Rasterised and added to that size's atlas on first use; a code point
-    /// the font lacks gives the font's missing-glyph symbol.
+    /// Rasterised and added to that size's atlas on first use.
+    /// \param codePoint the character; one the font lacks gives the font's
+    ///        missing-glyph symbol
+    /// \param characterSize pixels per em
+    /// \return the glyph, valid until the next load
     const Glyph& getGlyph(char32_t codePoint, std::uint32_t characterSize) const;
 
-    /// \brief The extra horizontal move between two code points, in whole pixels.
+    /// \brief The extra horizontal move between two code points.
+    /// \param first the code point on the left
+    /// \param second the code point on the right
+    /// \param characterSize pixels per em
+    /// \return whole pixels, usually 0 or negative
     float getKerning(char32_t first, char32_t second, std::uint32_t characterSize) const;
 
-    /// \brief The distance between two baselines, in whole pixels.
+    /// \brief The distance between two baselines.
+    /// \param characterSize pixels per em
+    /// \return whole pixels
     float getLineSpacing(std::uint32_t characterSize) const;
 
-    /// \brief The atlas of the character size, holding every glyph asked for so far.
+    /// \brief The atlas of a character size.
+    /// \param characterSize pixels per em
+    /// \return the texture holding every glyph of that size asked for so far
     const Texture& getTexture(std::uint32_t characterSize) const;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Characters of a font.
 #include <kelmo/graphics/Rect.hpp>
 
 namespace kx

@@ -29,7 +29,7 @@ public:
     ///
     /// A zero width or height makes an empty image. An image of more than 2^28
     /// pixels is refused with the line "Failed to create image, its size is too
-    /// high (<w>x<h>, at most 268435456 pixels)", leaving the image as it was.
+    /// high (\<w\>x\<h\>, at most 268435456 pixels)", leaving the image as it was.
     /// \param width width in pixels
     /// \param height height in pixels
     /// \param color the colour of every pixel
@@ -49,7 +49,7 @@ public:
 
     /// \brief Decodes an image file: JPEG, PNG, BMP, TGA, PSD, GIF, HDR, PIC or PNM.
     ///
-    /// On failure writes "Failed to load image "<path>". Reason: <reason>" (the
+    /// On failure writes "Failed to load image "\<path\>". Reason: \<reason\>" (the
     /// decoder's reason, such as "Unable to open file"), keeps no pixels and leaves
     /// the size as it was.
     /// \param path the file, relative to the working directory or absolute
@@ -60,7 +60,7 @@ public:
     ///        (case ignored): .png, .jpg or .jpeg (quality 90), .bmp, .tga.
     ///
     /// An empty image, another extension, an encoder failure or a file that cannot
-    /// be written gives false and the line "Failed to save image "<path>".
+    /// be written gives false and the line "Failed to save image "\<path\>".
     /// Reason: ..." on the error stream.
     /// \param path the file to write
     /// \return true when the file was written
@@ -73,7 +73,7 @@ public:
     /// \brief Replaces the pixel at column x, row y (0, 0 is the top left).
     ///
     /// A position outside the image writes nothing and the line "Trying to set
-    /// pixel (x, y) outside the image of <w>x<h> pixels".
+    /// pixel (x, y) outside the image of \<w\>x\<h\> pixels".
     /// \param x column, below the width
     /// \param y row, below the height
     /// \param color the new colour

@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Rectangles.
 #include <kelmo/graphics/Shape.hpp>
 
 namespace kx
@@ -10,16 +12,22 @@ class RectangleShape : public Shape
 {
 public:
     /// \brief A rectangle of the size.
+    /// \param size width and height in local units
     explicit RectangleShape(const Vector2f& size = Vector2f(0.f, 0.f));
 
     /// \brief Changes the size and rebuilds the geometry.
+    /// \param size width and height in local units
     void setSize(const Vector2f& size);
     /// \brief The size.
+    /// \return width and height in local units
     const Vector2f& getSize() const { return size; }
 
-    /// \brief Always 4.
+    /// \brief The number of points.
+    /// \return always 4
     std::size_t getPointCount() const override { return 4; }
-    /// \brief Top-left, top-right, bottom-right, bottom-left.
+    /// \brief A corner: top-left, top-right, bottom-right, bottom-left.
+    /// \param index from 0 to 3
+    /// \return the corner in local coordinates
     Vector2f getPoint(std::size_t index) const override;
 
 private:

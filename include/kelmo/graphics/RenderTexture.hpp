@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Drawing into a texture.
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/graphics/Texture.hpp>
 
@@ -30,37 +32,51 @@ public:
 
     /// \brief Makes the target width by height pixels.
     ///
-    /// Fails with one line on err() for a zero size, a size beyond the
-    /// driver's largest texture, or a driver without framebuffer objects;
-    /// the render texture is then left as it was.
+    /// Fails with one line on the error stream for a zero size ("Failed to create
+    /// render texture, invalid size"), a size beyond the driver's largest texture
+    /// ("... its size is too high"), an incomplete framebuffer ("... the framebuffer
+    /// is incomplete (status 0x...)") or a driver without framebuffer objects
+    /// ("... your system doesn't support framebuffer objects"); the render texture
+    /// is then left as it was.
+    /// \param width width in pixels
+    /// \param height height in pixels
+    /// \return true when it can be drawn into
     bool create(std::uint32_t width, std::uint32_t height);
 
     /// \brief Makes the render texture's context current (true) or releases it.
-    ///
-    /// False when it has not been created.
+    /// \param active true to make it current
+    /// \return false when it has not been created
     bool setActive(bool active = true);
 
     /// \brief Finishes the drawing so far and makes it the texture's contents.
     void display();
 
-    /// \brief The size given to create; (0, 0) before.
+    /// \brief The size given to create.
+    /// \return width and height in pixels; (0, 0) before create
     Vector2u getSize() const override;
 
     /// \brief Linear filtering of the texture when it is drawn scaled.
+    /// \param smooth true for linear filtering
     void setSmooth(bool smooth) { texture.setSmooth(smooth); }
     /// \brief Whether the texture is filtered linearly.
+    /// \return true when smooth
     bool isSmooth() const { return texture.isSmooth(); }
 
     /// \brief Whether coordinates beyond the texture wrap round.
+    /// \param repeated true to wrap round
     void setRepeated(bool repeated) { texture.setRepeated(repeated); }
     /// \brief Whether coordinates beyond the texture wrap round.
+    /// \return true when repeated
     bool isRepeated() const { return texture.isRepeated(); }
 
     /// \brief The texture drawn into; up to date after display().
+    /// \return the texture, owned by the render texture
     const Texture& getTexture() const { return texture; }
 
 protected:
     /// \brief Activates the render texture's context.
+    /// \param active true to make it current
+    /// \return false when it has not been created
     bool activate(bool active) override;
 
 private:

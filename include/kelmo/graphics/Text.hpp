@@ -1,5 +1,7 @@
 #pragma once
 
+/// \file
+/// Text drawn with a font.
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/Rect.hpp>
@@ -28,40 +30,58 @@ public:
     Text();
 
     /// \brief The string in the font at the character size.
+    /// \param string the code points to show
+    /// \param font the font; not owned
+    /// \param characterSize pixels per em
     Text(const String& string, const Font& font, std::uint32_t characterSize = 30);
 
-    /// \brief The code points to show.
+    /// \brief Sets the code points to show.
+    /// \param string the text; '\\n' starts a new line
     void setString(const String& string);
     /// \brief The code points shown.
+    /// \return the text
     const String& getString() const { return string; }
 
-    /// \brief The font to draw with.
+    /// \brief Sets the font to draw with.
+    /// \param font the font; not owned, it must outlive the text's draws
     void setFont(const Font& font);
-    /// \brief The font, or null.
+    /// \brief The font.
+    /// \return the font, or null
     const Font* getFont() const { return font; }
 
-    /// \brief The size of the glyphs in pixels per em.
+    /// \brief Sets the size of the glyphs.
+    /// \param size pixels per em
     void setCharacterSize(std::uint32_t size);
-    /// \brief The size of the glyphs in pixels per em.
+    /// \brief The size of the glyphs.
+    /// \return pixels per em
     std::uint32_t getCharacterSize() const { return characterSize; }
 
-    /// \brief Extra pixels added after every character; 0 by default.
+    /// \brief Sets the extra space added after every character.
+    /// \param pixels 0 by default; negative brings characters closer
     void setLetterSpacing(float pixels);
-    /// \brief Extra pixels added after every character.
+    /// \brief The extra space added after every character.
+    /// \return pixels
     float getLetterSpacing() const { return letterSpacing; }
 
-    /// \brief The glyphs' colour; it modulates the font's white texels.
+    /// \brief Sets the glyphs' colour; it modulates the font's white texels.
+    /// \param color the colour; White by default
     void setFillColor(const Color& color);
     /// \brief The glyphs' colour.
+    /// \return the colour
     const Color& getFillColor() const { return fillColor; }
 
-    /// \brief The local rectangle holding every drawn glyph; empty for none.
+    /// \brief The local rectangle holding every drawn glyph.
+    /// \return local coordinates; empty when nothing is drawn
     FloatRect getLocalBounds() const;
     /// \brief The local bounds transformed by the text's transform.
+    /// \return world coordinates
     FloatRect getGlobalBounds() const;
 
 protected:
-    /// \brief Draws the glyphs with the font's texture for the size.
+    /// \brief Draws the glyphs with the text's transform and the font's texture
+    ///        for the size added to the states.
+    /// \param target where to draw
+    /// \param states the caller's states, copied
     void draw(RenderTarget& target, RenderStates states) const override;
 
 private:

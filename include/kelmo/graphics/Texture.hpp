@@ -36,7 +36,7 @@ public:
         /// OpenGL's 0 to 1 range.
         Fraction = 0, // OpenGL's 0 to 1 range
                       /// Texels of the requested size.
-        Pixel = 1 // texels of the requested size
+        Pixel = 1     // texels of the requested size
     };
 
     /// \brief An empty texture: no OpenGL texture until create succeeds.
@@ -47,9 +47,9 @@ public:
     /// \brief Allocates storage of at least width by height texels with undefined
     ///        contents.
     ///
-    /// A zero side writes "Failed to create texture, invalid size (<w>x<h>)"; a
+    /// A zero side writes "Failed to create texture, invalid size (\<w\>x\<h\>)"; a
     /// size beyond the driver's limit "Failed to create texture, its internal size
-    /// is too high (<w>x<h>, maximum is <m>x<m>)". Without clamping to the edge
+    /// is too high (\<w\>x\<h\>, maximum is \<m\>x\<m\>)". Without clamping to the edge
     /// (SGIS_texture_edge_clamp) three warning lines are written once per process.
     /// \param width width in texels
     /// \param height height in texels
@@ -88,7 +88,7 @@ public:
     ///
     /// Does nothing for an empty texture; an empty image or one that does not fit
     /// inside the texture at (x, y) uploads nothing and writes "Cannot update the
-    /// texture of <w>x<h> with the image of <w>x<h> at (x, y): it does not fit".
+    /// texture of \<w\>x\<h\> with the image of \<w\>x\<h\> at (x, y): it does not fit".
     /// \param image the pixels
     /// \param x column of the top-left texel
     /// \param y row of the top-left texel
