@@ -83,8 +83,9 @@ public:
     /// @brief The joystick's name and identifiers; "No Joystick" and 0 when it
     ///        is not connected.
     /// @param joystick number from 0 to Count - 1
-    /// @return the name (from the registry, or the driver's product name) and
-    ///         the vendor and product identifiers
+    /// @return the display name from the registry ("Unknown Joystick", with a
+    ///         line on the error stream, when it cannot be read) and the vendor
+    ///         and product identifiers
     static Identification getIdentification(unsigned int joystick);
 
     /// @brief Reads every joystick again: the connected ones are polled, and
