@@ -1,8 +1,5 @@
 #pragma once
 
-/// @file
-/// The game controllers' state.
-
 #include <kelmo/system/String.hpp>
 
 #include <cstdint>
@@ -10,7 +7,7 @@
 namespace kx
 {
 
-/// @brief The game controllers (joysticks) attached to the system, numbered 0
+/// \brief The game controllers (joysticks) attached to the system, numbered 0
 ///        to Count - 1.
 ///
 /// The state read here is the one of the last update: Joystick::update, or
@@ -27,7 +24,7 @@ public:
     static constexpr unsigned int ButtonCount = 32; ///< Buttons per joystick at most.
     static constexpr unsigned int AxisCount = 8;    ///< Axes per joystick at most.
 
-    /// @brief An axis of a joystick; the point-of-view hat counts as the two
+    /// \brief An axis of a joystick; the point-of-view hat counts as the two
     ///        axes PovX and PovY.
     enum class Axis : unsigned int
     {
@@ -41,7 +38,7 @@ public:
         PovY = 7
     };
 
-    /// @brief What a joystick calls itself.
+    /// \brief What a joystick calls itself.
     struct Identification
     {
         String name = String("No Joystick"); ///< Display name.
@@ -49,29 +46,29 @@ public:
         std::uint32_t productId = 0;         ///< Product identifier.
     };
 
-    /// @brief Whether the joystick was connected at the last update; false for
+    /// \brief Whether the joystick was connected at the last update; false for
     ///        a number out of range.
     static bool isConnected(unsigned int joystick);
 
-    /// @brief How many buttons the joystick has (at most ButtonCount).
+    /// \brief How many buttons the joystick has (at most ButtonCount).
     static unsigned int getButtonCount(unsigned int joystick);
 
-    /// @brief Whether the joystick has the axis.
+    /// \brief Whether the joystick has the axis.
     static bool hasAxis(unsigned int joystick, Axis axis);
 
-    /// @brief Whether the button was held down at the last update; false for
+    /// \brief Whether the button was held down at the last update; false for
     ///        a button number out of range.
     static bool isButtonPressed(unsigned int joystick, unsigned int button);
 
-    /// @brief The axis position at the last update, from -100 to 100 (0 in
+    /// \brief The axis position at the last update, from -100 to 100 (0 in
     ///        the middle). PovX is positive to the right, PovY forward.
     static float getAxisPosition(unsigned int joystick, Axis axis);
 
-    /// @brief The joystick's name and identifiers; "No Joystick" and 0 when it
+    /// \brief The joystick's name and identifiers; "No Joystick" and 0 when it
     ///        is not connected.
     static Identification getIdentification(unsigned int joystick);
 
-    /// @brief Reads every joystick again: the connected ones are polled, and
+    /// \brief Reads every joystick again: the connected ones are polled, and
     ///        those that appeared are opened.
     static void update();
 };

@@ -1,8 +1,5 @@
 #pragma once
 
-/// @file
-/// Mouse buttons and wheels, and the mouse's real-time state.
-
 #include <kelmo/graphics/Vector2.hpp>
 
 #include <cstdint>
@@ -12,7 +9,7 @@ namespace kx
 
 class Window;
 
-/// @brief A mouse button.
+/// \brief A mouse button.
 
 enum class MouseButton : std::uint32_t
 {
@@ -23,33 +20,33 @@ enum class MouseButton : std::uint32_t
     Extra2 = 4
 };
 
-/// @brief A mouse wheel.
+/// \brief A mouse wheel.
 enum class MouseWheel : std::uint32_t
 {
     Vertical = 0,
     Horizontal = 1
 };
 
-/// @brief The mouse as it is at the moment of the call.
+/// \brief The mouse as it is at the moment of the call.
 class Mouse
 {
 public:
-    /// @brief Whether the button is held down now. Left and Right are the
+    /// \brief Whether the button is held down now. Left and Right are the
     ///        buttons as the user's settings swap them.
     static bool isButtonPressed(MouseButton button);
 
-    /// @brief The cursor's position on the desktop, in screen pixels.
+    /// \brief The cursor's position on the desktop, in screen pixels.
     static Vector2i getPosition();
 
-    /// @brief The cursor's position relative to the top-left corner of the
+    /// \brief The cursor's position relative to the top-left corner of the
     ///        window's client area; the desktop position when the window is
     ///        not open.
     static Vector2i getPosition(const Window& relativeTo);
 
-    /// @brief Moves the cursor to a desktop position, in screen pixels.
+    /// \brief Moves the cursor to a desktop position, in screen pixels.
     static void setPosition(const Vector2i& position);
 
-    /// @brief Moves the cursor to a position relative to the top-left corner
+    /// \brief Moves the cursor to a position relative to the top-left corner
     ///        of the window's client area; does nothing when the window is not
     ///        open.
     static void setPosition(const Vector2i& position, const Window& relativeTo);
