@@ -497,3 +497,56 @@ TEST(Fullscreen, SwitchesTheDisplayAndGivesItBackWhenTheWindowCloses)
 }
 
 } // namespace
+
+namespace
+{
+
+// The application's procedure: the close box is left to the program.
+LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE)
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A window the application made and pumps: the library neither pumps nor
+// destroys it.
+TEST(TakenOverWindow, IsNeitherPumpedNorDestroyedByTheLibrary)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &applicationProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KelmoTestApplication";
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    const HWND native =
+        CreateWindowExW(0, L"KelmoTestApplication", L"taken over", WS_OVERLAPPEDWINDOW, 100, 100,
+                        300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(native, nullptr);
+    {
+        kx::Window window(native);
+        EXPECT_TRUE(window.isOpen());
+        EXPECT_EQ(window.getSystemHandle(), native);
+        kx::Event event;
+        while (window.pollEvent(event))
+        {
+        }
+        // Posted messages wait for the application's loop.
+        PostMessageW(native, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(window.pollEvent(event));
+        EXPECT_FALSE(window.waitEvent(event));
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        ASSERT_TRUE(window.pollEvent(event));
+        EXPECT_EQ(event.type, kx::EventType::Closed);
+
+        window.close();
+        EXPECT_FALSE(window.isOpen());
+        EXPECT_TRUE(IsWindow(native));
+    }
+    EXPECT_TRUE(IsWindow(native));
+    DestroyWindow(native);
+    UnregisterClassW(L"KelmoTestApplication", GetModuleHandleW(nullptr));
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 #include "WindowImplWin32.hpp"
 
 #include "FullscreenMode.hpp"
-#include "JoystickImpl.hpp"
+#include "JoystickImpl.hpp" // its getErrorString gives the system's text for any error code
 #include "WindowClass.hpp"
 
 #include <kelmo/system/Err.hpp>

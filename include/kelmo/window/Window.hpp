@@ -83,6 +83,12 @@ public:
     /// hands each one on to the application's procedure. A window that was
     /// open before is closed first (a taken-over one gets its procedure back).
     ///
+    /// The native window must outlive this window. An application procedure
+    /// that hands WM_CLOSE to DefWindowProc lets the close box destroy the
+    /// native window while the library still draws into it: such a procedure
+    /// should close this window first, or return 0 for WM_CLOSE and leave the
+    /// decision to the Closed event.
+    ///
     /// \param handle the application's window
     /// \param settings what the OpenGL context should offer
     void create(WindowHandle handle, const ContextSettings& settings = ContextSettings());
