@@ -471,7 +471,8 @@ TEST(Fullscreen, SwitchesTheDisplayAndGivesItBackWhenTheWindowCloses)
         const DWORD style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
         EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), DWORD(WS_POPUP));
 
-        // A second one is refused, and opens as a normal window.
+        // A second one is refused, and opens as a normal window (which
+        // sends the first to the background).
         kx::Window second(kx::VideoMode(320, 240, 32), "second", kx::Style::Fullscreen);
         ASSERT_TRUE(second.isOpen());
         EXPECT_NE(errors.text().find("Only one fullscreen window is allowed at a time"),
@@ -482,7 +483,6 @@ TEST(Fullscreen, SwitchesTheDisplayAndGivesItBackWhenTheWindowCloses)
         EXPECT_EQ(secondStyle & WS_CAPTION, DWORD(WS_CAPTION));
         EXPECT_EQ(second.getSize(), kx::Vector2u(320, 240));
         second.close();
-        EXPECT_EQ(kx::VideoMode::getDesktopMode(), mode);
         pollFor(window, 50);
     }
     EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
@@ -547,6 +547,43 @@ TEST(TakenOverWindow, IsNeitherPumpedNorDestroyedByTheLibrary)
     EXPECT_TRUE(IsWindow(native));
     DestroyWindow(native);
     UnregisterClassW(L"KelmoTestApplication", GetModuleHandleW(nullptr));
+}
+
+} // namespace
+
+namespace
+{
+
+// Sent to the background, a fullscreen window gives the desktop its mode back
+// and waits minimised; restored, it takes its mode again.
+TEST(Fullscreen, InTheBackgroundTheDesktopGetsItsModeBack)
+{
+    const kx::VideoMode desktop = kx::VideoMode::getDesktopMode();
+    const kx::VideoMode mode(desktop.width, desktop.height, desktop.bitsPerPixel == 16 ? 32 : 16);
+    ErrCapture errors;
+    kx::Window window(mode, "fullscreen", kx::Style::Fullscreen);
+    const HWND handle = window.getSystemHandle();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(kx::VideoMode::getDesktopMode(), mode);
+
+    kx::Window other(kx::VideoMode(200, 150, 32), "other");
+    pollFor(window, 50);
+    EXPECT_NE(GetForegroundWindow(), handle);
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
+    EXPECT_TRUE(IsIconic(handle));
+
+    // As a click on its taskbar button brings it back.
+    ShowWindow(handle, SW_RESTORE);
+    pollFor(window, 50);
+    EXPECT_EQ(GetForegroundWindow(), handle);
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), mode);
+    EXPECT_FALSE(IsIconic(handle));
+    EXPECT_EQ(window.getSize(), kx::Vector2u(mode.width, mode.height));
+
+    window.close();
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
+    other.close();
+    EXPECT_EQ(errors.text(), "");
 }
 
 } // namespace
