@@ -587,3 +587,37 @@ TEST(Fullscreen, InTheBackgroundTheDesktopGetsItsModeBack)
 }
 
 } // namespace
+
+namespace
+{
+
+// The program registered a class of the library's name itself: the library's
+// windows cannot be made, and say so, until that class is gone.
+TEST(OwnWindow, AClassOfTheSameNameKeepsTheWindowClosed)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = libraryClass;
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    {
+        ErrCapture errors;
+        kx::RenderWindow window(kx::VideoMode(200, 150, 32), "refused");
+        EXPECT_FALSE(window.isOpen());
+        EXPECT_EQ(window.getSystemHandle(), nullptr);
+        EXPECT_EQ(errors.text().rfind("Failed to register the window class: ", 0), 0u)
+            << errors.text();
+        window.clear();
+        window.display();
+        kx::Event event;
+        EXPECT_FALSE(window.waitEvent(event));
+    }
+    EXPECT_TRUE(UnregisterClassW(libraryClass, GetModuleHandleW(nullptr)));
+
+    ErrCapture errors;
+    kx::Window window(kx::VideoMode(200, 150, 32), "made");
+    EXPECT_TRUE(window.isOpen());
+    EXPECT_EQ(errors.text(), "");
+}
+
+} // namespace
