@@ -46,10 +46,17 @@ public:
 
     /// \brief Creates a window of its own; see create(VideoMode, const String&, std::uint32_t,
     /// const ContextSettings&).
+    ///
+    /// The set-up runs while only the Window part exists, so a derived
+    /// class's onCreate is not called from here: a derived class calls create
+    /// from its own constructor instead, as RenderWindow does.
     Window(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
            const ContextSettings& settings = ContextSettings());
 
     /// \brief Takes over a native window; see create(WindowHandle, const ContextSettings&).
+    ///
+    /// As for the other constructor, a derived class's onCreate is not called
+    /// from here.
     explicit Window(WindowHandle handle, const ContextSettings& settings = ContextSettings());
 
     /// \brief Closes the window (see close).
