@@ -44,8 +44,10 @@ POINT closeBox(HWND window)
     RECT frame{};
     GetWindowRect(window, &frame);
     const RECT client = clientOnScreen(window);
-    for (LONG y = frame.top; y < client.top; ++y)
-        for (LONG x = frame.right - 1; x >= frame.left; --x)
+    // Column by column from the right edge, where the box is: each question
+    // is a message, which costs time when the window is another process's.
+    for (LONG x = frame.right - 1; x >= frame.left; --x)
+        for (LONG y = frame.top; y < client.top; ++y)
         {
             const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
             if (SendMessageW(window, WM_NCHITTEST, 0, at) != HTCLOSE)

@@ -471,7 +471,8 @@ TEST(Fullscreen, SwitchesTheDisplayAndGivesItBackWhenTheWindowCloses)
         const DWORD style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
         EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), DWORD(WS_POPUP));
 
-        // A second one is refused, and opens as a normal window.
+        // A second one is refused, and opens as a normal window (which
+        // sends the first to the background).
         kx::Window second(kx::VideoMode(320, 240, 32), "second", kx::Style::Fullscreen);
         ASSERT_TRUE(second.isOpen());
         EXPECT_NE(errors.text().find("Only one fullscreen window is allowed at a time"),
@@ -482,7 +483,6 @@ TEST(Fullscreen, SwitchesTheDisplayAndGivesItBackWhenTheWindowCloses)
         EXPECT_EQ(secondStyle & WS_CAPTION, DWORD(WS_CAPTION));
         EXPECT_EQ(second.getSize(), kx::Vector2u(320, 240));
         second.close();
-        EXPECT_EQ(kx::VideoMode::getDesktopMode(), mode);
         pollFor(window, 50);
     }
     EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
@@ -493,6 +493,130 @@ TEST(Fullscreen, SwitchesTheDisplayAndGivesItBackWhenTheWindowCloses)
     EXPECT_EQ(kx::VideoMode::getDesktopMode(), mode);
     again.close();
     EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
+    EXPECT_EQ(errors.text(), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// The application's procedure: the close box is left to the program.
+LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE)
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A window the application made and pumps: the library neither pumps nor
+// destroys it.
+TEST(TakenOverWindow, IsNeitherPumpedNorDestroyedByTheLibrary)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &applicationProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KelmoTestApplication";
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    const HWND native =
+        CreateWindowExW(0, L"KelmoTestApplication", L"taken over", WS_OVERLAPPEDWINDOW, 100, 100,
+                        300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(native, nullptr);
+    {
+        kx::Window window(native);
+        EXPECT_TRUE(window.isOpen());
+        EXPECT_EQ(window.getSystemHandle(), native);
+        kx::Event event;
+        while (window.pollEvent(event))
+        {
+        }
+        // Posted messages wait for the application's loop.
+        PostMessageW(native, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(window.pollEvent(event));
+        EXPECT_FALSE(window.waitEvent(event));
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        ASSERT_TRUE(window.pollEvent(event));
+        EXPECT_EQ(event.type, kx::EventType::Closed);
+
+        window.close();
+        EXPECT_FALSE(window.isOpen());
+        EXPECT_TRUE(IsWindow(native));
+    }
+    EXPECT_TRUE(IsWindow(native));
+    DestroyWindow(native);
+    UnregisterClassW(L"KelmoTestApplication", GetModuleHandleW(nullptr));
+}
+
+} // namespace
+
+namespace
+{
+
+// Sent to the background, a fullscreen window gives the desktop its mode back
+// and waits minimised; restored, it takes its mode again.
+TEST(Fullscreen, InTheBackgroundTheDesktopGetsItsModeBack)
+{
+    const kx::VideoMode desktop = kx::VideoMode::getDesktopMode();
+    const kx::VideoMode mode(desktop.width, desktop.height, desktop.bitsPerPixel == 16 ? 32 : 16);
+    ErrCapture errors;
+    kx::Window window(mode, "fullscreen", kx::Style::Fullscreen);
+    const HWND handle = window.getSystemHandle();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(kx::VideoMode::getDesktopMode(), mode);
+
+    kx::Window other(kx::VideoMode(200, 150, 32), "other");
+    pollFor(window, 50);
+    EXPECT_NE(GetForegroundWindow(), handle);
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
+    EXPECT_TRUE(IsIconic(handle));
+
+    // As a click on its taskbar button brings it back.
+    ShowWindow(handle, SW_RESTORE);
+    pollFor(window, 50);
+    EXPECT_EQ(GetForegroundWindow(), handle);
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), mode);
+    EXPECT_FALSE(IsIconic(handle));
+    EXPECT_EQ(window.getSize(), kx::Vector2u(mode.width, mode.height));
+
+    window.close();
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), desktop);
+    other.close();
+    EXPECT_EQ(errors.text(), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// The program registered a class of the library's name itself: the library's
+// windows cannot be made, and say so, until that class is gone.
+TEST(OwnWindow, AClassOfTheSameNameKeepsTheWindowClosed)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = libraryClass;
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    {
+        ErrCapture errors;
+        kx::RenderWindow window(kx::VideoMode(200, 150, 32), "refused");
+        EXPECT_FALSE(window.isOpen());
+        EXPECT_EQ(window.getSystemHandle(), nullptr);
+        EXPECT_EQ(errors.text().rfind("Failed to register the window class: ", 0), 0u)
+            << errors.text();
+        window.clear();
+        window.display();
+        kx::Event event;
+        EXPECT_FALSE(window.waitEvent(event));
+    }
+    EXPECT_TRUE(UnregisterClassW(libraryClass, GetModuleHandleW(nullptr)));
+
+    ErrCapture errors;
+    kx::Window window(kx::VideoMode(200, 150, 32), "made");
+    EXPECT_TRUE(window.isOpen());
     EXPECT_EQ(errors.text(), "");
 }
 

@@ -26,6 +26,32 @@ const void*& currentOwner()
     return owner;
 }
 
+// The owner's mode, and whether the display has it now.
+VideoMode& ownerMode()
+{
+    static VideoMode mode;
+    return mode;
+}
+
+bool& suspended()
+{
+    static bool state = false;
+    return state;
+}
+
+// CDS_FULLSCREEN: a passing change, never written to the registry, which
+// Windows undoes should the program end without giving it back.
+LONG switchTo(VideoMode mode)
+{
+    DEVMODEW settings{};
+    settings.dmSize = sizeof(settings);
+    settings.dmPelsWidth = mode.width;
+    settings.dmPelsHeight = mode.height;
+    settings.dmBitsPerPel = mode.bitsPerPixel;
+    settings.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+    return ChangeDisplaySettingsW(&settings, CDS_FULLSCREEN);
+}
+
 const char* changeFailure(LONG result)
 {
     switch (result)
@@ -56,15 +82,7 @@ bool FullscreenMode::enter(const void* owner, VideoMode mode)
               << std::endl;
         return false;
     }
-    DEVMODEW settings{};
-    settings.dmSize = sizeof(settings);
-    settings.dmPelsWidth = mode.width;
-    settings.dmPelsHeight = mode.height;
-    settings.dmBitsPerPel = mode.bitsPerPixel;
-    settings.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-    // CDS_FULLSCREEN: a passing change, never written to the registry, which
-    // Windows undoes should the program end without giving it back.
-    const LONG result = ChangeDisplaySettingsW(&settings, CDS_FULLSCREEN);
+    const LONG result = switchTo(mode);
     if (result != DISP_CHANGE_SUCCESSFUL)
     {
         err() << "Failed to switch the display to " << mode.width << " x " << mode.height << " at "
@@ -73,6 +91,8 @@ bool FullscreenMode::enter(const void* owner, VideoMode mode)
         return false;
     }
     currentOwner() = owner;
+    ownerMode() = mode;
+    suspended() = false;
     return true;
 }
 
@@ -81,8 +101,30 @@ void FullscreenMode::leave(const void* owner)
     Lock lock(ownerMutex());
     if (!owner || currentOwner() != owner)
         return;
-    ChangeDisplaySettingsW(nullptr, 0);
+    if (!suspended())
+        ChangeDisplaySettingsW(nullptr, 0);
     currentOwner() = nullptr;
+    suspended() = false;
+}
+
+void FullscreenMode::suspend(const void* owner)
+{
+    Lock lock(ownerMutex());
+    if (!owner || currentOwner() != owner || suspended())
+        return;
+    ChangeDisplaySettingsW(nullptr, 0);
+    suspended() = true;
+}
+
+void FullscreenMode::resume(const void* owner)
+{
+    Lock lock(ownerMutex());
+    if (!owner || currentOwner() != owner || !suspended())
+        return;
+    // Should the display refuse now, the window stays on the desktop's mode
+    // and tries again at its next activation.
+    if (switchTo(ownerMode()) == DISP_CHANGE_SUCCESSFUL)
+        suspended() = false;
 }
 
 } // namespace kx::priv

@@ -17,6 +17,12 @@ public:
     static bool enter(const void* owner, VideoMode mode);
     // Gives the display its own mode back when `owner` holds it.
     static void leave(const void* owner);
+    // While the owner's window is in the background: the desktop's own mode,
+    // the owner keeping its hold; resume switches back to the owner's mode.
+    // Each does nothing when `owner` does not hold the display or it already
+    // is in that state.
+    static void suspend(const void* owner);
+    static void resume(const void* owner);
 };
 
 } // namespace kx::priv

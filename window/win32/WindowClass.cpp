@@ -1,6 +1,6 @@
 #include "WindowClass.hpp"
 
-#include "JoystickImpl.hpp"
+#include "JoystickImpl.hpp" // its getErrorString gives the system's text for any error code
 
 #include <kelmo/system/Err.hpp>
 #include <kelmo/system/Lock.hpp>

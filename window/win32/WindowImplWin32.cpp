@@ -1,7 +1,7 @@
 #include "WindowImplWin32.hpp"
 
 #include "FullscreenMode.hpp"
-#include "JoystickImpl.hpp"
+#include "JoystickImpl.hpp" // its getErrorString gives the system's text for any error code
 #include "WindowClass.hpp"
 
 #include <kelmo/system/Err.hpp>
@@ -181,12 +181,17 @@ WindowImplWin32::~WindowImplWin32()
 {
     if (icon)
         DestroyIcon(icon);
+    // The display gets its mode back first, so that the window's
+    // deactivation on its way out finds nothing to do.
+    if (fullscreen)
+    {
+        fullscreen = false;
+        FullscreenMode::leave(this);
+    }
     if (previousProcedure)
         SetWindowLongPtrW(handle, GWLP_WNDPROC, previousProcedure);
     else if (handle)
         DestroyWindow(handle);
-    if (fullscreen)
-        FullscreenMode::leave(this);
     if (ownClass)
         WindowClass::release();
 }
@@ -419,6 +424,10 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
             info->ptMaxTrackSize.y = 50000;
         }
         break;
+    case WM_ACTIVATE:
+        if (fullscreen)
+            switchFullscreen(LOWORD(wParam) != WA_INACTIVE);
+        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     {
@@ -482,6 +491,19 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+}
+
+void WindowImplWin32::switchFullscreen(bool active)
+{
+    // In the background a fullscreen window gives the desktop its own mode
+    // and waits minimised; brought back, it takes its mode again.
+    if (active)
+    {
+        FullscreenMode::resume(this);
+        return;
+    }
+    FullscreenMode::suspend(this);
+    ShowWindow(handle, SW_MINIMIZE);
 }
 
 void WindowImplWin32::checkSize()

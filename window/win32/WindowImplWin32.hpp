@@ -55,6 +55,7 @@ private:
     void dispatch(const MSG& message);
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void cleanup();
+    void switchFullscreen(bool active);
     void checkSize();
     void trackMouse(DWORD flags);
     void processKey(EventType type, WPARAM wParam, LPARAM lParam);

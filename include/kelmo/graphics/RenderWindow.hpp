@@ -1,8 +1,7 @@
 #pragma once
 
-/// @file
+/// \file
 /// A window that can be drawn into.
-
 #include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/window/ContextSettings.hpp>
@@ -11,7 +10,7 @@
 namespace kx
 {
 
-/// @brief A window that can be drawn into: its views show the client area one
+/// \brief A window that can be drawn into: its views show the client area one
 ///        world unit per pixel.
 ///
 /// When the client size changes (setSize, or a Resized event taken by
@@ -21,26 +20,26 @@ namespace kx
 class RenderWindow : public Window, public RenderTarget
 {
 public:
-    /// @brief Creates a window of its own and its context; see
+    /// \brief Creates a window of its own and its context; see
     ///        Window::create(VideoMode, const String&, std::uint32_t, const ContextSettings&).
-    /// @param mode width and height of the client area (and for fullscreen the
+    /// \param mode width and height of the client area (and for fullscreen the
     ///        colour depth)
-    /// @param title the text of the title bar
-    /// @param style a combination of Style flags
-    /// @param settings what the OpenGL context should offer
+    /// \param title the text of the title bar
+    /// \param style a combination of Style flags
+    /// \param settings what the OpenGL context should offer
     RenderWindow(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
                  const ContextSettings& settings = ContextSettings());
 
-    /// @brief Takes over the native window and creates its context; see
+    /// \brief Takes over the native window and creates its context; see
     ///        Window::create(WindowHandle, const ContextSettings&).
-    /// @param handle the application's window; the library never destroys it
-    /// @param settings what the OpenGL context should offer
+    /// \param handle the application's window; the library never destroys it
+    /// \param settings what the OpenGL context should offer
     explicit RenderWindow(WindowHandle handle, const ContextSettings& settings = ContextSettings());
-    /// @brief Closes the window (see Window::close).
+    /// \brief Closes the window (see Window::close).
     ~RenderWindow() override = default;
 
-    /// @brief The client size read at the last set-up or size change.
-    /// @return width and height in pixels
+    /// \brief The client size read at the last set-up or size change.
+    /// \return width and height in pixels
     Vector2u getSize() const override;
 
     /// \brief A screenshot: what has been drawn since the last display() (the
@@ -53,13 +52,13 @@ public:
     Image capture();
 
 protected:
-    /// @brief Sets both views to the client area.
+    /// \brief Sets both views to the client area.
     void onCreate() override;
-    /// @brief The default view follows the new size.
+    /// \brief The default view follows the new size.
     void onResize() override;
-    /// @brief Window::setActive.
-    /// @param active true to make the window's context current
-    /// @return false on failure
+    /// \brief Window::setActive.
+    /// \param active true to make the window's context current
+    /// \return false on failure
     bool activate(bool active) override;
 };
 

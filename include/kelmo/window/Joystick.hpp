@@ -1,8 +1,5 @@
 #pragma once
 
-/// @file
-/// The game controllers' state.
-
 #include <kelmo/system/String.hpp>
 
 #include <cstdint>
@@ -10,7 +7,7 @@
 namespace kx
 {
 
-/// @brief The game controllers (joysticks) attached to the system, numbered 0
+/// \brief The game controllers (joysticks) attached to the system, numbered 0
 ///        to Count - 1.
 ///
 /// The state read here is the one of the last update: Joystick::update, or
@@ -27,7 +24,7 @@ public:
     static constexpr unsigned int ButtonCount = 32; ///< Buttons per joystick at most.
     static constexpr unsigned int AxisCount = 8;    ///< Axes per joystick at most.
 
-    /// @brief An axis of a joystick; the point-of-view hat counts as the two
+    /// \brief An axis of a joystick; the point-of-view hat counts as the two
     ///        axes PovX and PovY.
     enum class Axis : unsigned int
     {
@@ -41,7 +38,7 @@ public:
         PovY = 7  ///< The hat, back to front.
     };
 
-    /// @brief What a joystick calls itself.
+    /// \brief What a joystick calls itself.
     struct Identification
     {
         String name = String("No Joystick"); ///< Display name.
@@ -49,46 +46,46 @@ public:
         std::uint32_t productId = 0;         ///< Product identifier.
     };
 
-    /// @brief Whether the joystick was connected at the last update; false for
+    /// \brief Whether the joystick was connected at the last update; false for
     ///        a number out of range.
-    /// @param joystick number from 0 to Count - 1
-    /// @return true when connected
+    /// \param joystick number from 0 to Count - 1
+    /// \return true when connected
     static bool isConnected(unsigned int joystick);
 
-    /// @brief How many buttons the joystick has (at most ButtonCount).
-    /// @param joystick number from 0 to Count - 1
-    /// @return the count; 0 when not connected
+    /// \brief How many buttons the joystick has (at most ButtonCount).
+    /// \param joystick number from 0 to Count - 1
+    /// \return the count; 0 when not connected
     static unsigned int getButtonCount(unsigned int joystick);
 
-    /// @brief Whether the joystick has the axis.
-    /// @param joystick number from 0 to Count - 1
-    /// @param axis the axis
-    /// @return true when the connected joystick has it
+    /// \brief Whether the joystick has the axis.
+    /// \param joystick number from 0 to Count - 1
+    /// \param axis the axis
+    /// \return true when the connected joystick has it
     static bool hasAxis(unsigned int joystick, Axis axis);
 
-    /// @brief Whether the button was held down at the last update; false for
+    /// \brief Whether the button was held down at the last update; false for
     ///        a button number out of range.
-    /// @param joystick number from 0 to Count - 1
-    /// @param button number from 0 to getButtonCount() - 1
-    /// @return true when held
+    /// \param joystick number from 0 to Count - 1
+    /// \param button number from 0 to getButtonCount() - 1
+    /// \return true when held
     static bool isButtonPressed(unsigned int joystick, unsigned int button);
 
-    /// @brief The axis position at the last update, from -100 to 100 (0 in
+    /// \brief The axis position at the last update, from -100 to 100 (0 in
     ///        the middle). PovX is positive to the right, PovY forward.
-    /// @param joystick number from 0 to Count - 1
-    /// @param axis the axis
-    /// @return the position; 0 when the joystick or the axis is missing
+    /// \param joystick number from 0 to Count - 1
+    /// \param axis the axis
+    /// \return the position; 0 when the joystick or the axis is missing
     static float getAxisPosition(unsigned int joystick, Axis axis);
 
-    /// @brief The joystick's name and identifiers; "No Joystick" and 0 when it
+    /// \brief The joystick's name and identifiers; "No Joystick" and 0 when it
     ///        is not connected.
-    /// @param joystick number from 0 to Count - 1
-    /// @return the display name from the registry ("Unknown Joystick", with a
+    /// \param joystick number from 0 to Count - 1
+    /// \return the display name from the registry ("Unknown Joystick", with a
     ///         line on the error stream, when it cannot be read) and the vendor
     ///         and product identifiers
     static Identification getIdentification(unsigned int joystick);
 
-    /// @brief Reads every joystick again: the connected ones are polled, and
+    /// \brief Reads every joystick again: the connected ones are polled, and
     ///        those that appeared are opened.
     static void update();
 };

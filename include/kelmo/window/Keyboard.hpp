@@ -1,14 +1,11 @@
 #pragma once
 
-/// @file
-/// Key codes and the keyboard's real-time state.
-
 #include <cstdint>
 
 namespace kx
 {
 
-/// @brief The code of a key in a key event.
+/// \brief The code of a key in a key event.
 ///
 /// The letters, the digits of the main block, the keypad digits and the
 /// function keys each form a run of consecutive values.
@@ -118,18 +115,18 @@ enum class Key : std::int32_t
     Pause
 };
 
-/// @brief The keyboard as it is at the moment of the call, whichever window
+/// \brief The keyboard as it is at the moment of the call, whichever window
 ///        has the focus.
 class Keyboard
 {
 public:
-    /// @brief Whether the key is held down now.
+    /// \brief Whether the key is held down now.
     ///
     /// The left and right modifier keys are told apart. The state is the
     /// system's, read at the call: it does not wait for a window's messages
     /// to be dispatched.
-    /// @param key the key
-    /// @return true while it is down; false for Key::Unknown
+    /// \param key the key
+    /// \return true while it is down; false for Key::Unknown
     static bool isKeyPressed(Key key);
 };
 

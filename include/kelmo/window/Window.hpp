@@ -1,8 +1,5 @@
 #pragma once
 
-/// @file
-/// The library's window with its OpenGL context.
-
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/Clock.hpp>
 #include <kelmo/system/NonCopyable.hpp>
@@ -26,7 +23,7 @@ class GlContext;
 class WindowImpl;
 } // namespace priv
 
-/// @brief A native window with an OpenGL context made for it.
+/// \brief A native window with an OpenGL context made for it.
 ///
 /// The window is either one that the library creates (from a video mode, a
 /// title and a style) or one that the application created and hands over.
@@ -44,28 +41,35 @@ class WindowImpl;
 class Window : public GlResource, NonCopyable
 {
 public:
-    /// @brief An empty window: no native window, no context; not open.
+    /// \brief An empty window: no native window, no context; not open.
     Window();
 
-    /// @brief Creates a window of its own; see create(VideoMode, const String&, std::uint32_t,
+    /// \brief Creates a window of its own; see create(VideoMode, const String&, std::uint32_t,
     /// const ContextSettings&).
-    /// @param mode width and height of the client area (and for fullscreen
+    ///
+    /// The set-up runs while only the Window part exists, so a derived
+    /// class's onCreate is not called from here: a derived class calls create
+    /// from its own constructor instead, as RenderWindow does.
+    /// \param mode width and height of the client area (and for fullscreen
     ///        the colour depth)
-    /// @param title the text of the title bar
-    /// @param style a combination of Style flags
-    /// @param settings what the OpenGL context should offer
+    /// \param title the text of the title bar
+    /// \param style a combination of Style flags
+    /// \param settings what the OpenGL context should offer
     Window(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
            const ContextSettings& settings = ContextSettings());
 
-    /// @brief Takes over a native window; see create(WindowHandle, const ContextSettings&).
-    /// @param handle the application's window; it must outlive this object
-    /// @param settings what the OpenGL context should offer
+    /// \brief Takes over a native window; see create(WindowHandle, const ContextSettings&).
+    ///
+    /// As for the other constructor, a derived class's onCreate is not called
+    /// from here.
+    /// \param handle the application's window; it must outlive this object
+    /// \param settings what the OpenGL context should offer
     explicit Window(WindowHandle handle, const ContextSettings& settings = ContextSettings());
 
-    /// @brief Closes the window (see close).
+    /// \brief Closes the window (see close).
     virtual ~Window();
 
-    /// @brief Creates a native window and its context.
+    /// \brief Creates a native window and its context.
     ///
     /// The client area gets the mode's width and height exactly and the
     /// window is centred on the desktop. With Style::Fullscreen the display
@@ -76,12 +80,12 @@ public:
     ///
     /// A window that was open before is closed first.
     ///
-    /// @param mode width and height of the client area, and for fullscreen
+    /// \param mode width and height of the client area, and for fullscreen
     ///        the colour depth of the display
-    /// @param title the text of the title bar
-    /// @param style a combination of Style flags
-    /// @param settings what the OpenGL context should offer
-    /// @remark When the native window cannot be created, the line "Failed to
+    /// \param title the text of the title bar
+    /// \param style a combination of Style flags
+    /// \param settings what the OpenGL context should offer
+    /// \remark When the native window cannot be created, the line "Failed to
     ///         create the window: " with the system's reason is written on the
     ///         error stream and the window stays closed (isOpen is false). A
     ///         context that cannot be made leaves the window open without one
@@ -89,54 +93,60 @@ public:
     void create(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
                 const ContextSettings& settings = ContextSettings());
 
-    /// @brief Takes over a native window that the application created and
+    /// \brief Takes over a native window that the application created and
     ///        creates its context.
     ///
     /// The library's window procedure translates the window's messages and
     /// hands each one on to the application's procedure. A window that was
     /// open before is closed first (a taken-over one gets its procedure back).
     ///
-    /// @param handle the application's window
-    /// @param settings what the OpenGL context should offer
+    /// The native window must outlive this window. An application procedure
+    /// that hands WM_CLOSE to DefWindowProc lets the close box destroy the
+    /// native window while the library still draws into it: such a procedure
+    /// should close this window first, or return 0 for WM_CLOSE and leave the
+    /// decision to the Closed event.
+    ///
+    /// \param handle the application's window
+    /// \param settings what the OpenGL context should offer
     void create(WindowHandle handle, const ContextSettings& settings = ContextSettings());
 
-    /// @brief Deletes the context and lets go of the native window.
+    /// \brief Deletes the context and lets go of the native window.
     ///
     /// A window the library created is destroyed; a taken-over one gets its
     /// previous window procedure back and stays. Does nothing when the window
     /// is not open.
     void close();
 
-    /// @brief Whether the window has a native window (from create until close).
-    /// @return true while open
+    /// \brief Whether the window has a native window (from create until close).
+    /// \return true while open
     bool isOpen() const;
 
-    /// @brief The client size read at the last set-up, setSize or Resized
+    /// \brief The client size read at the last set-up, setSize or Resized
     ///        event taken by pollEvent or waitEvent.
-    /// @return width and height of the client area in pixels
+    /// \return width and height of the client area in pixels
     Vector2u getSize() const { return size; }
 
-    /// @brief Makes the window's context current on this thread, or hands the
+    /// \brief Makes the window's context current on this thread, or hands the
     ///        thread back to its own context.
-    /// @param active true to make this window's context current, false to
+    /// \param active true to make this window's context current, false to
     ///        make the thread's internal context current again
-    /// @return false without a context or on failure (with the line "Failed
+    /// \return false without a context or on failure (with the line "Failed
     ///         to activate the window's context" on the error stream)
     bool setActive(bool active = true) const;
 
-    /// @brief Shows the frame drawn so far, then waits out the rest of the
+    /// \brief Shows the frame drawn so far, then waits out the rest of the
     ///        frame time when a limit is set.
     void display();
 
-    /// @brief At most `limit` frames per second from display; 0 removes the
+    /// \brief At most `limit` frames per second from display; 0 removes the
     ///        limit.
     ///
-    /// display() sleeps (kx::sleep) for what is left of 1 / limit seconds
-    /// since the previous display().
-    /// @param limit frames per second, 0 for no limit
+    /// display() sleeps (kx::sleep) for what is left of 1 / limit seconds since
+    /// the previous display().
+    /// \param limit frames per second, 0 for no limit
     void setFramerateLimit(unsigned int limit);
 
-    /// @brief Takes the oldest event, without waiting.
+    /// \brief Takes the oldest event, without waiting.
     ///
     /// For a window the library created, the thread's pending native messages
     /// are dispatched first. For a taken-over window the application's own
@@ -145,87 +155,87 @@ public:
     ///
     /// A Resized event updates getSize and calls onResize before it is handed
     /// out.
-    /// @param[out] event the event taken; untouched when none is queued
-    /// @return false when no event is queued or the window is not open
+    /// \param[out] event the event taken; untouched when none is queued
+    /// \return false when no event is queued or the window is not open
     bool pollEvent(Event& event);
 
-    /// @brief Takes the oldest event, waiting for one when none is queued.
+    /// \brief Takes the oldest event, waiting for one when none is queued.
     ///
     /// For a window the library created this blocks, dispatching the thread's
     /// native messages, until one of them produces an event. A taken-over
     /// window is pumped by the application, so for it waitEvent does not
     /// wait: it behaves as pollEvent.
-    /// @param[out] event the event taken
-    /// @return false when the window is not open (or, for a taken-over
+    /// \param[out] event the event taken
+    /// \return false when the window is not open (or, for a taken-over
     ///         window, when no event is queued)
     bool waitEvent(Event& event);
 
-    /// @brief The native window.
-    /// @return the HWND, or null when the window is not open
+    /// \brief The native window, or null when the window is not open.
+    /// \return the HWND, or null when the window is not open
     WindowHandle getSystemHandle() const;
 
-    /// @brief The outer top-left corner of the window, in screen pixels;
+    /// \brief The outer top-left corner of the window, in screen pixels;
     ///        (0, 0) when not open.
-    /// @return x and y of the corner on the desktop
+    /// \return x and y of the corner on the desktop
     Vector2i getPosition() const;
 
-    /// @brief Moves the window's outer top-left corner to a screen position.
-    /// @param position x and y of the outer corner on the desktop
+    /// \brief Moves the window's outer top-left corner to a screen position.
+    /// \param position x and y of the outer corner on the desktop
     void setPosition(const Vector2i& position);
 
-    /// @brief Resizes the window so that its client area is `size`, and
+    /// \brief Resizes the window so that its client area is `size`, and
     ///        updates getSize at once.
-    /// @param size width and height of the client area in pixels
+    /// \param size width and height of the client area in pixels
     void setSize(const Vector2u& size);
 
-    /// @brief Changes the text of the title bar.
-    /// @param title the new text
+    /// \brief Changes the text of the title bar.
+    /// \param title the new text
     void setTitle(const String& title);
 
-    /// @brief Sets the window's icon (title bar and taskbar). A failure writes
+    /// \brief Sets the window's icon (title bar and taskbar). A failure writes
     ///        "Failed to set the window's icon" on the error stream.
-    /// @param width icon width in pixels
-    /// @param height icon height in pixels
-    /// @param pixels width × height pixels of four bytes each, in R, G, B, A
+    /// \param width icon width in pixels
+    /// \param height icon height in pixels
+    /// \param pixels width × height pixels of four bytes each, in R, G, B, A
     ///        order, rows from the top; copied, so it may go after the call
     void setIcon(unsigned int width, unsigned int height, const std::uint8_t* pixels);
 
-    /// @brief Shows or hides the window.
-    /// @param visible true to show, false to hide
+    /// \brief Shows or hides the window.
+    /// \param visible true to show, false to hide
     void setVisible(bool visible);
 
-    /// @brief Switches vertical synchronisation of display on or off (off
+    /// \brief Switches vertical synchronisation of display on or off (off
     ///        after create).
     ///
     /// A driver without the swap-control extension writes "Setting vertical
-    /// sync not supported" on the error stream, a refusal "Setting vertical
-    /// sync failed".
-    /// @param enabled true to wait for the screen's refresh in display
+    /// sync not supported" on the error stream (once), a refusal "Setting
+    /// vertical sync failed".
+    /// \param enabled true to wait for the screen's refresh in display
     void setVerticalSyncEnabled(bool enabled);
 
-    /// @brief Whether a key held down produces repeated KeyPressed and
+    /// \brief Whether a key held down produces repeated KeyPressed and
     ///        TextEntered events (on after create).
-    /// @param enabled false to get one KeyPressed per press
+    /// \param enabled false to get one KeyPressed per press
     void setKeyRepeatEnabled(bool enabled);
 
-    /// @brief Shows or hides the mouse cursor over the client area.
-    /// @param visible false to hide the cursor
+    /// \brief Shows or hides the mouse cursor over the client area.
+    /// \param visible false to hide the cursor
     void setMouseCursorVisible(bool visible);
 
-    /// @brief Brings the window to the front with the keyboard focus.
+    /// \brief Brings the window to the front with the keyboard focus.
     ///
     /// When another program's window is in front, Windows does not allow
     /// that: the window's taskbar button flashes instead.
     void requestFocus();
 
-    /// @brief Whether the window is the foreground window.
-    /// @return true when it has the focus
+    /// \brief Whether the window is the foreground window.
+    /// \return true when it has the focus
     bool hasFocus() const;
 
 protected:
-    /// @brief Called at the end of every set-up, with the context active.
+    /// \brief Called at the end of every set-up, with the context active.
     virtual void onCreate() {}
-    /// @brief Called when the client size changed: by setSize, or when
+    /// \brief Called when the client size changed: by setSize, or when
     ///        pollEvent or waitEvent hands out a Resized event.
     virtual void onResize() {}
 

@@ -1,8 +1,5 @@
 #pragma once
 
-/// @file
-/// The native window handle as the public headers show it.
-
 // Declared as the Windows headers declare their window handle (a pointer to
 // an incomplete struct of this name), so kx::WindowHandle and HWND are one
 // type wherever both are seen, while these headers need not pull in the
@@ -12,7 +9,7 @@ struct HWND__;
 namespace kx
 {
 
-/// @brief The handle of a native window (HWND on Windows).
+/// \brief The handle of a native window (HWND on Windows).
 using WindowHandle = HWND__*;
 
 } // namespace kx

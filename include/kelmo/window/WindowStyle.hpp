@@ -1,14 +1,11 @@
 #pragma once
 
-/// @file
-/// The decorations of a window that the library creates.
-
 #include <cstdint>
 
 namespace kx
 {
 
-/// @brief Style flags for the windows that the library creates, combined with |.
+/// \brief Style flags for the windows that the library creates, combined with |.
 namespace Style
 {
 enum : std::uint32_t
