@@ -1,5 +1,10 @@
 #pragma once
 
+/// \file
+/// The graphics module (with the system module): images, textures, sprites,
+/// shapes, vertex arrays, fonts and text, render windows and render textures,
+/// shaders, views and transforms.
+
 #include <kelmo/System.hpp>
 
 #include <kelmo/graphics/BlendMode.hpp>

@@ -1,5 +1,9 @@
 #pragma once
 
+/// \file
+/// The system module: time, clocks and sleeping, the error stream, locks,
+/// thread-local slots and Unicode strings.
+
 #include <kelmo/system/Clock.hpp>
 #include <kelmo/system/Err.hpp>
 #include <kelmo/system/Lock.hpp>
@@ -9,3 +13,6 @@
 #include <kelmo/system/String.hpp>
 #include <kelmo/system/ThreadLocal.hpp>
 #include <kelmo/system/Time.hpp>
+
+/// \namespace kx
+/// \brief Every public name of the library.

@@ -1,5 +1,9 @@
 #pragma once
 
+/// \file
+/// The window module (with the system module): windows and their events,
+/// keyboard, mouse and joystick state, OpenGL contexts and video modes.
+
 #include <kelmo/System.hpp>
 
 #include <kelmo/window/ContextSettings.hpp>

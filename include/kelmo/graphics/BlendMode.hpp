@@ -2,6 +2,7 @@
 
 /// \file
 /// How drawn pixels combine with the target.
+
 #include <cstdint>
 
 namespace kx

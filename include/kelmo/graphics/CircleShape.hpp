@@ -2,6 +2,7 @@
 
 /// \file
 /// Circles.
+
 #include <kelmo/graphics/Shape.hpp>
 
 namespace kx

@@ -2,6 +2,7 @@
 
 /// \file
 /// Colours.
+
 #include <cstdint>
 
 namespace kx

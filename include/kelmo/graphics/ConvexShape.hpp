@@ -2,6 +2,7 @@
 
 /// \file
 /// Convex polygons.
+
 #include <kelmo/graphics/Shape.hpp>
 
 #include <vector>

@@ -1,14 +1,14 @@
 #pragma once
 
+/// \file
+/// Objects that draw themselves.
+
 #include <kelmo/graphics/RenderStates.hpp>
 
 namespace kx
 {
 
 class RenderTarget;
-
-/// \file
-/// Objects that draw themselves.
 
 /// \brief Interface of objects that draw themselves on a render target.
 ///

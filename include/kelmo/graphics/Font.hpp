@@ -2,6 +2,7 @@
 
 /// \file
 /// TrueType fonts.
+
 #include <kelmo/graphics/Glyph.hpp>
 #include <kelmo/graphics/Texture.hpp>
 #include <kelmo/system/NonCopyable.hpp>

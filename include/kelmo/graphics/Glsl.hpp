@@ -2,6 +2,7 @@
 
 /// \file
 /// Values for shader uniforms.
+
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Transform.hpp>
 #include <kelmo/graphics/Vector2.hpp>

@@ -2,6 +2,7 @@
 
 /// \file
 /// Characters of a font.
+
 #include <kelmo/graphics/Rect.hpp>
 
 namespace kx

@@ -2,6 +2,7 @@
 
 /// \file
 /// Pictures in memory.
+
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-namespace kx
-{
-
 /// \file
 /// Kinds of primitives.
+
+namespace kx
+{
 
 /// \brief How consecutive vertices of an array form primitives.
 enum PrimitiveType

@@ -2,6 +2,7 @@
 
 /// \file
 /// Axis-aligned rectangles.
+
 #include <kelmo/graphics/Vector2.hpp>
 
 #include <algorithm>

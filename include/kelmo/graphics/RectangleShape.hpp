@@ -2,6 +2,7 @@
 
 /// \file
 /// Rectangles.
+
 #include <kelmo/graphics/Shape.hpp>
 
 namespace kx

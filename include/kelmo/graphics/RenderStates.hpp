@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The states of one draw.
+
 #include <kelmo/graphics/BlendMode.hpp>
 #include <kelmo/graphics/Transform.hpp>
 
@@ -8,9 +11,6 @@ namespace kx
 
 class Shader;
 class Texture;
-
-/// \file
-/// The states of one draw.
 
 /// \brief Everything one draw needs besides its vertices.
 ///

@@ -2,6 +2,7 @@
 
 /// \file
 /// What the graphics module draws into.
+
 #include <kelmo/graphics/BlendMode.hpp>
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/PrimitiveType.hpp>

@@ -2,6 +2,7 @@
 
 /// \file
 /// Drawing into a texture.
+
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/graphics/Texture.hpp>
 

@@ -2,6 +2,7 @@
 
 /// \file
 /// A window that can be drawn into.
+
 #include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/window/ContextSettings.hpp>

@@ -2,6 +2,7 @@
 
 /// \file
 /// Shader programs.
+
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Glsl.hpp>
 #include <kelmo/graphics/Transform.hpp>

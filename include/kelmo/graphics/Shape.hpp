@@ -2,6 +2,7 @@
 
 /// \file
 /// Convex shapes with a fill and an outline.
+
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/Rect.hpp>

@@ -2,6 +2,7 @@
 
 /// \file
 /// Textured rectangles.
+
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/Rect.hpp>

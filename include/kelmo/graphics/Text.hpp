@@ -2,6 +2,7 @@
 
 /// \file
 /// Text drawn with a font.
+
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/Rect.hpp>

@@ -2,6 +2,7 @@
 
 /// \file
 /// Images held by OpenGL.
+
 #include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/NonCopyable.hpp>

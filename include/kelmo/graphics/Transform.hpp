@@ -2,6 +2,7 @@
 
 /// \file
 /// 2D affine transforms.
+
 #include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 

@@ -1,13 +1,13 @@
 #pragma once
 
+/// \file
+/// Position, rotation and scale of drawn objects.
+
 #include <kelmo/graphics/Transform.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
 namespace kx
 {
-
-/// \file
-/// Position, rotation and scale of drawn objects.
 
 /// \brief Base of objects placed by an origin, a position, a rotation and a
 ///        scale (sprites, shapes, text).

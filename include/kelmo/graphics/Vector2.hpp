@@ -2,6 +2,7 @@
 
 /// \file
 /// Two-component vectors.
+
 #include <cstdint>
 
 namespace kx

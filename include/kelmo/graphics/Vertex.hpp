@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Points of a draw.
+
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
@@ -7,9 +10,6 @@
 
 namespace kx
 {
-
-/// \file
-/// Points of a draw.
 
 /// \brief One point of a draw.
 ///

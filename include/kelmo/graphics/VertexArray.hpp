@@ -2,6 +2,7 @@
 
 /// \file
 /// Lists of vertices.
+
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/PrimitiveType.hpp>
 #include <kelmo/graphics/Rect.hpp>

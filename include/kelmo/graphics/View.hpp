@@ -2,6 +2,7 @@
 
 /// \file
 /// The 2D camera of a render target.
+
 #include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Transform.hpp>
 #include <kelmo/graphics/Vector2.hpp>

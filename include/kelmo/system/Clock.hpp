@@ -1,12 +1,12 @@
 #pragma once
 
+/// \file
+/// Elapsed time.
+
 #include <kelmo/system/Time.hpp>
 
 namespace kx
 {
-
-/// \file
-/// Elapsed time.
 
 /// \brief Measures elapsed time from the system's high-resolution counter
 ///        (QueryPerformanceCounter), in microseconds.

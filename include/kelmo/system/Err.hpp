@@ -1,12 +1,12 @@
 #pragma once
 
+/// \file
+/// The library's error stream.
+
 #include <ostream>
 
 namespace kx
 {
-
-/// \file
-/// The library's error stream.
 
 /// \brief The library's error stream.
 ///

@@ -1,13 +1,13 @@
 #pragma once
 
+/// \file
+/// A scoped guard of a mutex.
+
 #include <kelmo/system/NonCopyable.hpp>
 
 namespace kx
 {
 class Mutex;
-
-/// \file
-/// A scoped guard of a mutex.
 
 /// \brief Holds a mutex for the lifetime of the guard.
 class Lock : NonCopyable

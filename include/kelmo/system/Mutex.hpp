@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// A recursive lock.
+
 #include <kelmo/system/NonCopyable.hpp>
 
 #include <memory>
@@ -10,9 +13,6 @@ namespace priv
 {
 class MutexImpl;
 }
-
-/// \file
-/// A recursive lock.
 
 /// \brief Recursive lock (a critical section on Windows).
 ///

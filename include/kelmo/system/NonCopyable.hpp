@@ -1,10 +1,10 @@
 #pragma once
 
-namespace kx
-{
-
 /// \file
 /// Base of classes that cannot be copied.
+
+namespace kx
+{
 
 /// \brief Base of classes whose objects own something that must not be
 ///        duplicated (windows, contexts, textures, locks).

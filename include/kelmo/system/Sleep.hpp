@@ -1,12 +1,12 @@
 #pragma once
 
+/// \file
+/// Sleeping.
+
 #include <kelmo/system/Time.hpp>
 
 namespace kx
 {
-
-/// \file
-/// Sleeping.
 
 /// \brief Suspends the calling thread for about `duration`.
 ///

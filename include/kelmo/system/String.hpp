@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Unicode text.
+
 #include <cstddef>
 #include <locale>
 #include <string>
@@ -7,9 +10,6 @@
 
 namespace kx
 {
-
-/// \file
-/// Unicode text.
 
 /// \brief Text as UTF-32 code points, one per character.
 ///

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// A per-thread pointer slot.
+
 #include <kelmo/system/NonCopyable.hpp>
 
 #include <memory>
@@ -10,9 +13,6 @@ namespace priv
 {
 class ThreadLocalImpl;
 }
-
-/// \file
-/// A per-thread pointer slot.
 
 /// \brief One untyped pointer per thread (a thread-local storage slot).
 ///

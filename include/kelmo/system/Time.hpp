@@ -1,12 +1,12 @@
 #pragma once
 
+/// \file
+/// Spans of time.
+
 #include <cstdint>
 
 namespace kx
 {
-
-/// \file
-/// Spans of time.
 
 /// \brief A span of time: a signed count of microseconds.
 ///

@@ -1,12 +1,12 @@
 #pragma once
 
+/// \file
+/// What an OpenGL context offers.
+
 #include <cstdint>
 
 namespace kx
 {
-
-/// \file
-/// What an OpenGL context offers.
 
 /// \brief The attributes of an OpenGL context: what a window asks for, and
 ///        what a context reports it really got.

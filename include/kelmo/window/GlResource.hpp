@@ -1,10 +1,10 @@
 #pragma once
 
-namespace kx
-{
-
 /// \file
 /// Base of the objects that use OpenGL.
+
+namespace kx
+{
 
 /// \brief Base of every library object that issues OpenGL calls (windows,
 ///        textures, shaders, fonts, render textures).

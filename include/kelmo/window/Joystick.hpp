@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The game controllers' state.
+
 #include <kelmo/system/String.hpp>
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Key codes and the keyboard's real-time state.
+
 #include <cstdint>
 
 namespace kx
@@ -48,46 +51,46 @@ enum class Key : std::int32_t
     Num7,
     Num8,
     Num9,
-    Escape,
-    LeftControl,
-    LeftShift,
-    LeftAlt,
-    LeftSystem, ///< left Windows key
-    RightControl,
-    RightShift,
-    RightAlt,
-    RightSystem, ///< right Windows key
-    Menu,        ///< the application key
-    LeftBracket,
-    RightBracket,
-    Semicolon,
-    Comma,
-    Period,
-    Quote,
-    Slash,
-    Backslash,
-    Grave, ///< the key left of 1 on a US layout
-    Equal,
-    Hyphen,
-    Space,
-    Enter,
-    Backspace,
-    Tab,
-    PageUp,
-    PageDown,
-    End,
-    Home,
-    Insert,
-    Delete,
-    Add,      ///< keypad +
-    Subtract, ///< keypad -
-    Multiply, ///< keypad *
-    Divide,   ///< keypad /
-    Left,
-    Right,
-    Up,
-    Down,
-    Numpad0, ///< 0 on the keypad (the digits up to Numpad9 follow).
+    Escape,       ///< Escape.
+    LeftControl,  ///< The left Control key.
+    LeftShift,    ///< The left Shift key.
+    LeftAlt,      ///< The left Alt key.
+    LeftSystem,   ///< The left Windows key.
+    RightControl, ///< The right Control key.
+    RightShift,   ///< The right Shift key.
+    RightAlt,     ///< The right Alt key (AltGr).
+    RightSystem,  ///< The right Windows key.
+    Menu,         ///< The application (menu) key.
+    LeftBracket,  ///< [ on a US layout.
+    RightBracket, ///< ] on a US layout.
+    Semicolon,    ///< ; on a US layout.
+    Comma,        ///< , on a US layout.
+    Period,       ///< . on a US layout.
+    Quote,        ///< ' on a US layout.
+    Slash,        ///< / on a US layout.
+    Backslash,    ///< \\ on a US layout.
+    Grave,        ///< The key left of 1 (` on a US layout).
+    Equal,        ///< = on a US layout.
+    Hyphen,       ///< - on a US layout.
+    Space,        ///< The space bar.
+    Enter,        ///< Enter (Return), of the main block or the keypad.
+    Backspace,    ///< Backspace.
+    Tab,          ///< Tab.
+    PageUp,       ///< Page Up.
+    PageDown,     ///< Page Down.
+    End,          ///< End.
+    Home,         ///< Home.
+    Insert,       ///< Insert.
+    Delete,       ///< Delete.
+    Add,          ///< + on the keypad.
+    Subtract,     ///< - on the keypad.
+    Multiply,     ///< * on the keypad.
+    Divide,       ///< / on the keypad.
+    Left,         ///< The left arrow.
+    Right,        ///< The right arrow.
+    Up,           ///< The up arrow.
+    Down,         ///< The down arrow.
+    Numpad0,      ///< 0 on the keypad (the digits up to Numpad9 follow).
     Numpad1,
     Numpad2,
     Numpad3,
@@ -112,7 +115,7 @@ enum class Key : std::int32_t
     F13,
     F14,
     F15,
-    Pause
+    Pause ///< Pause.
 };
 
 /// \brief The keyboard as it is at the moment of the call, whichever window

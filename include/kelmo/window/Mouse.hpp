@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Mouse buttons and wheels, and the mouse's real-time state.
+
 #include <kelmo/graphics/Vector2.hpp>
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// An OpenGL context without a visible window.
+
 #include <kelmo/system/NonCopyable.hpp>
 #include <kelmo/window/GlResource.hpp>
 
@@ -11,9 +14,6 @@ namespace priv
 {
 class GlContext;
 }
-
-/// \file
-/// An OpenGL context without a visible window.
 
 /// \brief Address of an OpenGL or WGL function; cast it to the function's own
 ///        type.

@@ -1,12 +1,12 @@
 #pragma once
 
+/// \file
+/// Display modes.
+
 #include <cstdint>
 
 namespace kx
 {
-
-/// \file
-/// Display modes.
 
 /// \brief A display mode: its size in pixels and its colour depth.
 ///

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The library's window with its OpenGL context.
+
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/Clock.hpp>
 #include <kelmo/system/NonCopyable.hpp>

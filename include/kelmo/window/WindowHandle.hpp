@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The native window handle as the public headers show it.
+
 // Declared as the Windows headers declare their window handle (a pointer to
 // an incomplete struct of this name), so kx::WindowHandle and HWND are one
 // type wherever both are seen, while these headers need not pull in the

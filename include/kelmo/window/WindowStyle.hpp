@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The decorations of a window that the library creates.
+
 #include <cstdint>
 
 namespace kx
