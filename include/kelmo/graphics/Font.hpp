@@ -29,7 +29,7 @@ class FontPage;
 /// that does not fit is left empty with the line "Failed to add a new
 /// character to the font: the maximum texture size has been reached". Glyphs
 /// are placed on whole pixels and padded by one empty texel. The font must
-/// outlive the texts that use it.
+/// outlive the texts that use it, and is used from one thread at a time.
 class Font : NonCopyable
 {
 public:

@@ -31,7 +31,7 @@ struct ShaderInternals;
 /// first: without shader support every load fails with the line "Failed to
 /// create a shader: your system doesn't support shaders (...)". A shader is
 /// drawn with by pointing RenderStates::shader at it; it must outlive those
-/// draws.
+/// draws. One shader is used from one thread at a time.
 class Shader : public GlResource, NonCopyable
 {
 public:

@@ -28,6 +28,9 @@ struct TextureInternals;
 /// so render targets rebind it only when needed. A texture may be drawn in any
 /// window; it must outlive the sprites and shapes that point at it. Failures
 /// write one line on the error stream and leave the texture as it was.
+///
+/// Any thread may use a texture (the library makes a context current on it
+/// when it has none), but one texture only from one thread at a time.
 class Texture : public GlResource, NonCopyable
 {
 public:
