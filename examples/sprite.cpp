@@ -6,7 +6,7 @@
 
 namespace
 {
-// A 64 × 64 picture: a white ring on orange, transparent outside the ring.
+// A 64 × 64 picture: an orange ball with a white rim, transparent around it.
 kx::Image makeBall()
 {
     kx::Image image;

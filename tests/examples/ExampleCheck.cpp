@@ -12,6 +12,10 @@
 //
 // Prints one line: where the client area is and how far it is from the
 // expected picture. Ends with 0 when it matches.
+//
+//   example_check <shown.png|shown.xwd> --pixel <x> <y> <r,g,b>
+//
+// checks one pixel of <shown> instead: each channel within 8 of <r,g,b>.
 #include <kelmo/graphics/Image.hpp>
 
 #include <algorithm>
@@ -117,6 +121,23 @@ int main(int argc, char** argv)
         std::cerr
             << "usage: example_check <shown.png|shown.xwd> <expected.png> <r,g,b> [--write]\n";
         return 2;
+    }
+    if (argc == 6 && std::string(argv[2]) == "--pixel")
+    {
+        Picture shown;
+        int want[3] = {};
+        const long x = std::strtol(argv[3], nullptr, 10), y = std::strtol(argv[4], nullptr, 10);
+        if (std::sscanf(argv[5], "%d,%d,%d", &want[0], &want[1], &want[2]) != 3 ||
+            !loadPicture(argv[1], shown) || x < 0 || y < 0 || x >= long(shown.width) ||
+            y >= long(shown.height))
+        {
+            std::cout << "cannot read pixel " << x << " " << y << " of " << argv[1] << "\n";
+            return 1;
+        }
+        const std::uint8_t* p = shown.at(std::uint32_t(x), std::uint32_t(y));
+        std::cout << "pixel " << x << " " << y << " is " << int(p[0]) << "," << int(p[1]) << ","
+                  << int(p[2]) << "\n";
+        return near(p, want, 8) ? 0 : 1;
     }
     const std::string shownPath = argv[1], expectedPath = argv[2];
     const bool write = argc > 4 && std::string(argv[4]) == "--write";

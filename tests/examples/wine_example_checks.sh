@@ -3,8 +3,9 @@
 # (.ci/wine-session.sh: DISPLAY, WINEPREFIX and WINE set). Each example is
 # started in its folder; once its window is on the screen, an X screenshot is
 # compared with the example's picture in docs/images by example_check.exe
-# (the client area found by its clear colour, see ExampleCheck.cpp); then a
-# click in the window and the Escape key must end it with status 0.
+# (the client area found by its clear colour, see ExampleCheck.cpp); the
+# sprite example is then steered by a click and an arrow key; last, a click
+# in the window and the Escape key must end each with status 0.
 # Usage: wine_example_checks.sh <MinGW build folder>. Ends with 0 when every
 # check passed; the screenshots stay in <build>/example-wine-checks/.
 set -uo pipefail
@@ -21,6 +22,33 @@ failures=0
 failed() {
     echo "FAILED: $1"
     failures=$((failures + 1))
+}
+
+pixel_is() { # pixel_is <description> <screenshot> <x> <y> <r,g,b>
+    local result
+    result=$("$WINE" "$check" "$2" --pixel "$3" "$4" "$5" | tr -d '\r')
+    if [ "${PIPESTATUS[0]}" -eq 0 ]; then
+        echo "ok: $1 ($result)"
+    else
+        failed "$1 ($result, expected $5)"
+    fi
+}
+
+# The sprite example's input: a click of the left button puts the ball under
+# the cursor, and the right arrow held down moves it away from there.
+sprite_input_checks() {
+    local cx=$((x + 80)) cy=$((y + 60)) shot="$scratch/sprite-input.xwd"
+    xdotool mousemove $cx $cy click 1
+    sleep 0.5
+    xwd -root -silent >"$shot"
+    pixel_is "sprite: a click puts the ball's orange middle under the cursor" "$shot" $cx $cy 250,130,30
+    pixel_is "sprite: the middle of the window is empty then" "$shot" $((x + w / 2)) $((y + h / 2)) 40,110,60
+    xdotool keydown Right
+    sleep 0.6
+    xdotool keyup Right
+    sleep 0.3
+    xwd -root -silent >"$shot"
+    pixel_is "sprite: the right arrow held down moves the ball from there" "$shot" $cx $cy 40,110,60
 }
 
 wait_for_exit() { # wait_for_exit <pid> <seconds>: the status, 124 on time-out
@@ -66,6 +94,9 @@ while IFS='|' read -r example colour title; do
     fi
     # The middle of the client area, from "client area at <x> <y> size <w> <h>".
     read -r x y w h < <(echo "$result" | sed -n 's/^client area at \([0-9]*\) \([0-9]*\) size \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4/p')
+    if [ "$example" = sprite ] && [ -n "${x:-}" ]; then
+        sprite_input_checks
+    fi
     if [ -n "${x:-}" ]; then
         xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
         sleep 0.3
