@@ -1,6 +1,7 @@
 #include <kelmo/graphics/Texture.hpp>
 
 #include "FramebufferReader.hpp"
+#include "TextureInternals.hpp"
 #include "glext/GlExtensions.hpp"
 
 #include <kelmo/graphics/Image.hpp>
@@ -99,6 +100,11 @@ kx::IntRect clipToImage(const kx::IntRect& area, std::int64_t width, std::int64_
 
 namespace kx
 {
+
+void priv::TextureInternals::renewRevision(Texture& texture)
+{
+    texture.revision = nextRevision();
+}
 
 Texture::Texture()
     : size(0, 0), storageSize(0, 0), glName(0), smooth(false), repeated(false), flipped(false),
