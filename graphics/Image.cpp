@@ -16,6 +16,11 @@ bool Image::loadFromFile(const std::string& path)
     return priv::ImageLoader::getInstance().loadFromFile(path, pixels, size);
 }
 
+bool Image::loadFromMemory(const void* data, std::size_t byteCount)
+{
+    return priv::ImageLoader::getInstance().loadFromMemory(data, byteCount, pixels, size);
+}
+
 const std::uint8_t* Image::getPixelData() const
 {
     if (pixels.empty())

@@ -1,8 +1,48 @@
-/* The image decoder's implementation, compiled here where the system offers
-   no library of it (the Windows build) or where it must be instrumented
-   (the fuzz build). Failure reasons stay in their short form, as in the
-   system library, so every build prints the same texts. */
+/* The image decoder's implementation, compiled into the graphics module on
+   every platform from the system's header, so that its allocations go
+   through the hooks below. Failure reasons stay in their short form, so
+   every build prints the same texts.
+
+   Every buffer the decoder allocates or grows starts filled with one byte
+   (zero), so that a part of a picture the decoder never writes (a truncated
+   file of a format it does not check for length, a table a file never
+   defines) holds a defined value and never what the heap held before. */
 #include "ImageLimits.h"
+#include "StbImageHooks.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+static unsigned char kelmoImageFill = 0;
+
+void kelmoImageSetDecoderFill(unsigned char fill)
+{
+    kelmoImageFill = fill;
+}
+
+static void* kelmoImageAllocate(size_t size)
+{
+    if (kelmoImageFill == 0)
+        return calloc(size != 0 ? size : 1, 1);
+    void* block = malloc(size != 0 ? size : 1);
+    if (block != NULL)
+        memset(block, kelmoImageFill, size);
+    return block;
+}
+
+static void* kelmoImageResize(void* block, size_t oldSize, size_t newSize)
+{
+    unsigned char* resized = (unsigned char*)realloc(block, newSize != 0 ? newSize : 1);
+    if (resized != NULL && block == NULL)
+        oldSize = 0;
+    if (resized != NULL && newSize > oldSize)
+        memset(resized + oldSize, kelmoImageFill, newSize - oldSize);
+    return resized;
+}
+
+#define STBI_MALLOC(size) kelmoImageAllocate(size)
+#define STBI_REALLOC_SIZED(block, oldSize, newSize) kelmoImageResize(block, oldSize, newSize)
+#define STBI_FREE(block) free(block)
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_MAX_DIMENSIONS KELMO_IMAGE_MAX_DIMENSION
