@@ -137,11 +137,11 @@ const char* bmpRefusal(ImageSpan file, ClaimedPicture picture)
 }
 
 // TGA has no magic; the decoder tries it last, on files whose header fields
-// make sense for it.
+// make sense for it (a header cut short reads as zeros).
 const char* tgaRefusal(ImageSpan file, ClaimedPicture picture)
 {
     if (file.size < 18)
-        return nullptr;
+        return "truncated TGA";
     const TgaHeader header(file.data);
     if (header.pixelBits != 8 && header.pixelBits != 15 && header.pixelBits != 16 &&
         header.pixelBits != 24 && header.pixelBits != 32)

@@ -10,18 +10,36 @@
 #include "ImageLimits.h"
 #include "StbImageHooks.h"
 
+#include <stdatomic.h>
 #include <stdlib.h>
 #include <string.h>
 
 static unsigned char kelmoImageFill = 0;
+static atomic_ullong kelmoImageLargest;
 
 void kelmoImageSetDecoderFill(unsigned char fill)
 {
     kelmoImageFill = fill;
 }
 
+unsigned long long kelmoImageTakeLargestAllocation(void)
+{
+    return atomic_exchange_explicit(&kelmoImageLargest, 0, memory_order_relaxed);
+}
+
+static void kelmoImageNoteSize(size_t size)
+{
+    unsigned long long largest = atomic_load_explicit(&kelmoImageLargest, memory_order_relaxed);
+    while (size > largest &&
+           !atomic_compare_exchange_weak_explicit(&kelmoImageLargest, &largest, size,
+                                                  memory_order_relaxed, memory_order_relaxed))
+    {
+    }
+}
+
 static void* kelmoImageAllocate(size_t size)
 {
+    kelmoImageNoteSize(size);
     if (kelmoImageFill == 0)
         return calloc(size != 0 ? size : 1, 1);
     void* block = malloc(size != 0 ? size : 1);
@@ -32,6 +50,7 @@ static void* kelmoImageAllocate(size_t size)
 
 static void* kelmoImageResize(void* block, size_t oldSize, size_t newSize)
 {
+    kelmoImageNoteSize(newSize);
     unsigned char* resized = (unsigned char*)realloc(block, newSize != 0 ? newSize : 1);
     if (resized != NULL && block == NULL)
         oldSize = 0;

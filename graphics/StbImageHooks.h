@@ -13,6 +13,11 @@ extern "C"
        wrote. Not for use while another thread decodes. */
     void kelmoImageSetDecoderFill(unsigned char fill);
 
+    /* The largest buffer the decoder has asked for since the last call, in
+       bytes; tests check with it that a file was refused before any large
+       allocation. */
+    unsigned long long kelmoImageTakeLargestAllocation(void);
+
 #ifdef __cplusplus
 }
 #endif
