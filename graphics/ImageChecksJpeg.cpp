@@ -20,6 +20,13 @@ public:
 
     const char* refusal()
     {
+        const char* reason = walk();
+        return reason != nullptr ? reason : endRefusal();
+    }
+
+private:
+    const char* walk()
+    {
         // Like the decoder, takes fill bytes before the start marker.
         if (in.read8() != 0xFF)
             return nullptr;
@@ -46,17 +53,89 @@ public:
         return nullptr;
     }
 
-private:
     const char* segmentRefusal(int marker, std::size_t body)
     {
         if (marker == 0xC4)
             return tablesFit(body) ? nullptr : "bad DHT header";
         if (marker == 0xDA)
-            return scanTablesDefined(body) ? nullptr : "undefined Huffman table";
-        if (marker == 0xC2)
-            progressive = true;
-        in.skip(body);
+            return scanRefusal(body);
+        const std::size_t end = in.position() + body;
+        if (marker == 0xDB)
+            readQuantizationTables(end);
+        if (marker >= 0xC0 && marker <= 0xC2)
+            readFrame(marker == 0xC2);
+        in.skip(end - in.position());
         return nullptr;
+    }
+
+    // A baseline scan dequantizes as it decodes; a progressive picture does
+    // after its last scan, with the tables defined by then.
+    const char* scanRefusal(std::size_t body)
+    {
+        if (!scanTablesDefined(body))
+            return "undefined Huffman table";
+        return !progressive && !quantizationDefined() ? "undefined quantization table" : nullptr;
+    }
+
+    // Every component of the picture must have been decoded by a scan (in a
+    // progressive picture, by a first scan of its DC coefficients, which
+    // also clears its blocks); the decoder would keep its buffers as they
+    // were allocated otherwise.
+    const char* endRefusal() const
+    {
+        if (frameComponents > 0 && startedComponents != (1u << frameComponents) - 1)
+            return "component without scan";
+        return progressive && !quantizationDefined() ? "undefined quantization table" : nullptr;
+    }
+
+    void noteScanned(int id, bool starts)
+    {
+        for (int i = 0; starts && i < frameComponents; ++i)
+            if (frameIds[i] == id)
+                startedComponents |= 1u << i;
+    }
+
+    bool quantizationDefined() const { return (quantizationUsed & ~quantizationSet) == 0; }
+
+    // Each table: precision and number, then 64 values of 8 or 16 bits.
+    void readQuantizationTables(std::size_t end)
+    {
+        while (in.position() < end)
+        {
+            const int kind = in.read8();
+            if (kind == ImageByteCursor::end)
+                return;
+            if ((kind & 15) <= 3)
+                quantizationSet |= 1u << (kind & 15);
+            in.skip(kind >> 4 == 0 ? 64 : 128);
+        }
+    }
+
+    // Precision, height, width, component count, then per component its
+    // id, sampling factors and quantization table.
+    void readFrame(bool isProgressive)
+    {
+        // The decoder reads the first frame header only.
+        if (frameSeen)
+            return;
+        frameSeen = true;
+        progressive = isProgressive;
+        in.skip(5);
+        const int components = in.read8();
+        for (int i = 0; i < components && !in.atEnd(); ++i)
+        {
+            const int id = in.read8();
+            in.skip(1);
+            if (i < 4)
+            {
+                frameIds[i] = id;
+                frameComponents = i + 1;
+            }
+            const int table = in.read8();
+            // The decoder refuses numbers above 3 itself.
+            if (table >= 0 && table <= 3)
+                quantizationUsed |= 1u << table;
+        }
     }
 
     // Skips bytes up to a 0xFF, then any fill bytes, and returns the marker.
@@ -119,10 +198,14 @@ private:
         }
         unsigned dcUsed = 0;
         unsigned acUsed = 0;
+        int ids[4] = {-1, -1, -1, -1};
         for (int i = 0; i < components; ++i)
         {
-            in.read8();
+            const int id = in.read8();
+            ids[i & 3] = id;
             const int tables = in.read8();
+            if (tables == ImageByteCursor::end)
+                return true;
             // The decoder refuses numbers above 3 itself.
             dcUsed |= tables >> 4 <= 3 ? 1u << (tables >> 4) : 0u;
             acUsed |= (tables & 15) <= 3 ? 1u << (tables & 15) : 0u;
@@ -133,6 +216,8 @@ private:
         in.skip(end - in.position());
         const bool needsDc = !progressive || (spectralStart == 0 && approximation >> 4 == 0);
         const bool needsAc = !progressive || spectralStart > 0;
+        for (const int id : ids)
+            noteScanned(id, needsDc);
         return (!needsDc || (dcUsed & ~defined[0]) == 0) &&
                (!needsAc || (acUsed & ~defined[1]) == 0);
     }
@@ -140,6 +225,12 @@ private:
     ImageByteCursor in;
     bool progressive = false;
     unsigned defined[2] = {0, 0};
+    unsigned quantizationSet = 0;
+    unsigned quantizationUsed = 0;
+    bool frameSeen = false;
+    int frameIds[4] = {-1, -1, -1, -1};
+    int frameComponents = 0;
+    unsigned startedComponents = 0;
 };
 
 } // namespace

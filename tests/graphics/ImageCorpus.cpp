@@ -105,6 +105,7 @@ std::vector<CorpusFile> refusedFiles()
     const Bytes rawPsd = encodePsd(8, 8, planesOf(rgba, 4), 8, false);
     const Bytes runsPsd = encodePsd(8, 8, planesOf(rgba, 4), 8, true);
     const Bytes bmp = encodeBmp(8, 8, rgba);
+    const Bytes jpg = encodeJpg(8, 8, rgba, 90);
     // Header, then a run-length row whose first count is 0.
     const Bytes zeroCount = concat(text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 16\n"),
                                    Bytes{2, 2, 0, 16, 0, 0, 0, 0});
@@ -116,7 +117,11 @@ std::vector<CorpusFile> refusedFiles()
         {"zero-count.hdr", zeroCount, "corrupt"},
         // Once decoded with tables read from uninitialised memory.
         {"undefined-table.jpg", jpgWithUndefinedTables(), "undefined Huffman table"},
-        {"no-tables.jpg", jpgWithoutTables(), "undefined Huffman table"},
+        {"no-huffman-tables.jpg", jpgWithoutTables(0xC4), "undefined Huffman table"},
+        {"no-quantization-tables.jpg", jpgWithoutTables(0xDB), "undefined quantization table"},
+        // A picture whose component no scan decodes.
+        {"no-scan.jpg", concat(cut(jpg, jpegMarkerEnd(jpg, 0xDA) - 2), Bytes{0xFF, 0xD9}),
+         "component without scan"},
         // Once accepted with uninitialised pixels.
         {"cut-raw.tga", cut(rawTga, rawTga.size() - 30), "truncated TGA"},
         {"cut-raw-header.tga", cut(rawTga, 20), "truncated TGA"},

@@ -413,13 +413,13 @@ Bytes jpgWithUndefinedTables()
     return bytes;
 }
 
-Bytes jpgWithoutTables()
+Bytes jpgWithoutTables(std::uint8_t marker)
 {
     const Bytes jpg = encodeJpg(8, 8, pattern(8, 8), 90);
     Bytes bytes;
     for (std::size_t i = 0; i < jpg.size();)
     {
-        if (jpg[i] == 0xFF && i + 3 < jpg.size() && jpg[i + 1] == 0xC4)
+        if (jpg[i] == 0xFF && i + 3 < jpg.size() && jpg[i + 1] == marker)
         {
             i += 2 + (std::size_t{jpg[i + 2]} << 8 | jpg[i + 3]);
             continue;

@@ -52,9 +52,10 @@ Bytes ppm16(int width, int height, const std::vector<std::uint16_t>& samples);
 Bytes jpgWithExtraTable(int symbols, bool afterScan);
 
 // A JPEG whose scan decodes its first component with tables the file never
-// defines (DC and AC table 2), or a JPEG without any Huffman table.
+// defines (DC and AC table 2), or a JPEG without the segments of one kind
+// (0xC4 Huffman tables, 0xDB quantization tables).
 Bytes jpgWithUndefinedTables();
-Bytes jpgWithoutTables();
+Bytes jpgWithoutTables(std::uint8_t marker);
 
 // A file cut to its first 'length' bytes.
 Bytes cut(const Bytes& bytes, std::size_t length);
