@@ -1,6 +1,7 @@
 #include "ImageLoader.hpp"
 
 #include "ImageChecks.hpp"
+#include "StbImageHooks.h"
 
 #include <kelmo/system/Err.hpp>
 
@@ -27,6 +28,41 @@ struct DecodedDeleter
     void operator()(stbi_uc* buffer) const { stbi_image_free(buffer); }
 };
 using Decoded = std::unique_ptr<stbi_uc, DecodedDeleter>;
+
+// Lends the pixel array to the decoder for as long as it lives, so that
+// the decoder writes the picture straight into it.
+class DecoderLoan
+{
+public:
+    DecoderLoan(Bytes& pixels, std::size_t byteCount) : pixels(pixels), byteCount(byteCount)
+    {
+        if (byteCount == 0)
+            return;
+        // Some formats ask for one byte more than the picture holds.
+        pixels.resize(byteCount + 1);
+        kelmoImageLendOutput(pixels.data(), byteCount);
+    }
+    ~DecoderLoan() { kelmoImageEndLending(); }
+    DecoderLoan(const DecoderLoan&) = delete;
+    DecoderLoan& operator=(const DecoderLoan&) = delete;
+
+    // Keeps the decoder's picture: in place when it is the lent array,
+    // else copied into the array.
+    void keep(Decoded& decoded, std::size_t pictureBytes)
+    {
+        if (byteCount != 0 && decoded.get() == pixels.data() && pictureBytes == byteCount)
+        {
+            decoded.release();
+            pixels.resize(byteCount);
+            return;
+        }
+        pixels.assign(decoded.get(), decoded.get() + pictureBytes);
+    }
+
+private:
+    Bytes& pixels;
+    std::size_t byteCount;
+};
 
 struct FileCloser
 {
@@ -83,6 +119,21 @@ private:
     std::string name;
 };
 
+// The bytes of the RGBA picture the header of a checked file announces.
+std::size_t pictureBytes(const std::uint8_t* data, std::size_t byteCount)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(data, static_cast<int>(byteCount), &width, &height, &channels) == 0)
+        return 0;
+    // A BMP stored top row first gives a negative height.
+    const long long rows = height < 0 ? -static_cast<long long>(height) : height;
+    return width > 0 && kx::priv::isWithinImageLimits(width, rows)
+               ? static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4
+               : 0;
+}
+
 // Decodes bytes that passed the checks into pixels and size.
 bool decode(const Source& source, const std::uint8_t* data, std::size_t byteCount, Bytes& pixels,
             kx::Vector2u& size)
@@ -102,16 +153,16 @@ bool decode(const Source& source, const std::uint8_t* data, std::size_t byteCoun
     int width = 0;
     int height = 0;
     int channels = 0;
+    DecoderLoan loan(pixels, pictureBytes(data, byteCount));
     Decoded decoded(stbi_load_from_memory(data, static_cast<int>(byteCount), &width, &height,
                                           &channels, STBI_rgb_alpha));
     if (decoded && width > 0 && height > 0 && kx::priv::isWithinImageLimits(width, height))
     {
         size = kx::Vector2u(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
-        const std::size_t pixelCount =
-            static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        pixels.assign(decoded.get(), decoded.get() + pixelCount * 4);
+        loan.keep(decoded, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         return true;
     }
+    Bytes().swap(pixels);
 
     // Pixels with a zero side come without a reason of the decoder's own; the
     // text it holds then is left over from probing other formats.
