@@ -174,6 +174,14 @@ bool Texture::loadFromFile(const std::string& path, const IntRect& area)
     return loadFromImage(image, area);
 }
 
+bool Texture::loadFromMemory(const void* data, std::size_t byteCount, const IntRect& area)
+{
+    Image image;
+    if (!image.loadFromMemory(data, byteCount))
+        return false;
+    return loadFromImage(image, area);
+}
+
 bool Texture::loadFromImage(const Image& image, const IntRect& area)
 {
     const auto imageWidth = static_cast<std::int32_t>(image.getSize().x);
