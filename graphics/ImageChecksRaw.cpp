@@ -128,6 +128,12 @@ const char* bmpRefusal(ImageSpan file, ClaimedPicture picture)
     const unsigned bits = little16(file.data + (headerSize == 12 ? 24 : 28));
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return nullptr;
+    // The decoder finds the palette's length from the pixel offset and
+    // reads none when that leaves less than no room, but indexes it all
+    // the same.
+    const long long paletteBytes = static_cast<long long>(offset) - 14 - headerSize;
+    if (bits < 16 && paletteBytes - (headerSize == 12 ? 12 : 0) < 0)
+        return "invalid";
     const unsigned long long rowBits = static_cast<unsigned long long>(picture.width) * bits;
     const unsigned long long stride = (rowBits + 31) / 32 * 4;
     const unsigned long long start = offset > 14 + headerSize ? offset : 14ull + headerSize;

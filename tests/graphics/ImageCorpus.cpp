@@ -43,6 +43,18 @@ Bytes psdOutOfRange(bool runs)
     return encodePsd(8, 8, planes, 8, runs);
 }
 
+// A 1-bit BMP with the 12-byte header whose pixel offset leaves the
+// palette a negative length.
+Bytes corePaletteBeforeHeader()
+{
+    // File header, core header (size, width, height, planes, bits), then
+    // two palette entries where the pixels start.
+    Bytes bytes = {'B', 'M', 0xA0, 0x01, 0,  0, 0, 0, 0, 0, 32, 0, 0, 0,    12,   0,
+                   0,   0,   64,   0,    48, 0, 1, 0, 1, 0, 0,  0, 0, 0xFF, 0xFF, 0xFF};
+    bytes.resize(bytes.size() + 48 * 8, 0x5A);
+    return bytes;
+}
+
 std::vector<CorpusFile> acceptedFiles()
 {
     const Bytes rgba = pattern(8, 8);
@@ -129,6 +141,8 @@ std::vector<CorpusFile> refusedFiles()
         {"cut-raw.psd", cut(rawPsd, rawPsd.size() - 1), "truncated PSD"},
         {"cut-runs.psd", cut(runsPsd, runsPsd.size() - 3), "truncated PSD"},
         {"cut.bmp", cut(bmp, bmp.size() - 40), "truncated BMP"},
+        // Once decoded with a palette read from uninitialised memory.
+        {"palette-before-header.bmp", corePaletteBeforeHeader(), "invalid"},
         // Refused by the earlier checks.
         {"table-257.jpg", jpgWithExtraTable(257, false), "bad DHT header"},
         {"table-257-after-scan.jpg", jpgWithExtraTable(257, true), "bad DHT header"},

@@ -242,7 +242,7 @@ Bytes encodePsd(int width, int height, const std::vector<Bytes>& planes, int dep
     appendBigEndian(bytes, static_cast<std::uint32_t>(width), 4);
     appendBigEndian(bytes, static_cast<std::uint32_t>(depth), 2);
     appendBigEndian(bytes, 3, 2);  // RGB
-    appendBigEndian(bytes, 0, 12); // colour table, resources, layers
+    bytes.resize(bytes.size() + 12, 0); // no colour table, resources or layers
     appendBigEndian(bytes, runs ? 1 : 0, 2);
     if (!runs)
     {
