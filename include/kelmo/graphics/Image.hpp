@@ -6,6 +6,7 @@
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,8 +58,21 @@ public:
     /// \return true when the picture was read
     bool loadFromFile(const std::string& path);
 
+    /// \brief Decodes an image file held in memory, as loadFromFile does.
+    ///
+    /// On failure writes "Failed to load image from memory. Reason: \<reason\>"
+    /// ("no data" for null data or a size of 0), keeps no pixels and leaves the
+    /// size as it was.
+    /// \param data the file's bytes, read by the call only
+    /// \param size how many bytes data holds
+    /// \return true when a picture was decoded
+    bool loadFromMemory(const void* data, std::size_t size);
+
     /// \brief Encodes the image into a file whose format follows the extension
     ///        (case ignored): .png, .jpg or .jpeg (quality 90), .bmp, .tga.
+    ///
+    /// PNG, BMP (32 bits per pixel) and TGA keep every pixel exactly; JPEG is
+    /// lossy and keeps no alpha.
     ///
     /// An empty image, another extension, an encoder failure or a file that cannot
     /// be written gives false and the line "Failed to save image "\<path\>".

@@ -8,6 +8,7 @@
 #include <kelmo/system/NonCopyable.hpp>
 #include <kelmo/window/GlResource.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +67,17 @@ public:
     ///        takes all of it
     /// \return false when the file cannot be decoded or the texture not created
     bool loadFromFile(const std::string& path, const IntRect& area = IntRect());
+
+    /// \brief Loads an area of an image file held in memory, as loadFromFile
+    ///        does with a file (see Image::loadFromMemory).
+    /// \param data the file's bytes, read by the call only
+    /// \param size how many bytes data holds
+    /// \param area the part of the picture to keep, clipped to it; the empty
+    ///        rectangle keeps all of it
+    /// \return false, with the image loader's line on the error stream and the
+    ///         texture as it was, when the bytes are no picture the loader
+    ///         accepts or the texture cannot be created
+    bool loadFromMemory(const void* data, std::size_t size, const IntRect& area = IntRect());
 
     /// \brief Uploads an area of an image.
     /// \param image the pixels; not kept
