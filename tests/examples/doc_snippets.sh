@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every ```cpp block of the guide (docs/*.md) is a verbatim piece of one of
-# the examples, which CI builds and runs: the guide shows no code that does
-# not compile. Usage: doc_snippets.sh <source tree>. Ends with 0 when all are.
+# the examples, which CI builds and runs, and the first project's
+# CMakeLists.txt is the one CI builds: the guide shows no code that does not
+# compile. Usage: doc_snippets.sh <source tree>. Ends with 0 when all are.
 set -uo pipefail
 root=$1
 failures=0 blocks=0
@@ -30,5 +31,13 @@ for page in "$root"/docs/*.md; do
         fi
     done <"$page"
 done
+# The first project's CMakeLists.txt, indented as a code block, is the one
+# guide_program.sh builds.
+project=$(sed 's/^/    /' "$root/tests/examples/guide/CMakeLists.txt")
+page=$(<"$root/docs/getting-started.md")
+if [[ $page != *"$project"* ]]; then
+    echo "FAILED: getting-started.md does not show tests/examples/guide/CMakeLists.txt"
+    failures=$((failures + 1))
+fi
 echo "$blocks code blocks of the guide checked against the examples, $failures not found"
 [ $blocks -gt 0 ] && [ $failures -eq 0 ]
