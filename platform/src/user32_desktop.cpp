@@ -3,6 +3,7 @@
 // top-level windows after a while as a person would (the stand-in's
 // KELMO_STANDIN_CLOSE_AFTER and KELMO_STANDIN_CAPTURE settings).
 #include "PngFile.hpp"
+#include "Presenter.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -230,6 +231,8 @@ bool ownsVisibleTopLevel(DWORD thread)
     return false;
 }
 
+} // namespace
+
 void closeLikeAPerson(HWND handle)
 {
     WindowPtr window = findWindow(handle);
@@ -244,7 +247,21 @@ void closeLikeAPerson(HWND handle)
     // No close box: the keyboard's Alt+F4 ends in the same system command.
     PostMessageW(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
-} // namespace
+bool composeTopLevel(HWND handle, WindowPicture* out)
+{
+    std::lock_guard<std::recursive_mutex> guard(tableLock());
+    WindowPtr window = findWindow(handle);
+    if (!window || !(window->style & WS_VISIBLE))
+        return false;
+    const RECT rect = windowRectOnScreen(*window);
+    Picture picture = compose(rect);
+    out->left = picture.area.left - rect.left;
+    out->top = picture.area.top - rect.top;
+    out->width = picture.width;
+    out->height = picture.height;
+    out->pixels.swap(picture.pixels);
+    return true;
+}
 
 int desktopWidth()
 {
