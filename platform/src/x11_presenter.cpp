@@ -399,6 +399,12 @@ private:
                 mirror->imageInFlight = false;
             return;
         }
+        if (event.type == MappingNotify)
+        {
+            // The keyboard's map changed (a tool may lend a key a new symbol).
+            XRefreshKeyboardMapping(&event.xmapping);
+            return;
+        }
         Mirror* mirror = mirrorOf(event.xany.window);
         if (!mirror)
             return;

@@ -1,0 +1,353 @@
+// The X11 presenter with windows of the test's own, on a private X display
+// (with_private_x.sh): the X window shows exactly what the stand-in's capture
+// shows and follows the window's title, position, size and life; keys and
+// pointer input given with xdotool reach the window procedure as the Win32
+// messages of the stand-in's own input; the window manager's close request
+// and its resize reach it as the close box and a drag of the frame.
+#include "XDisplay.hpp"
+
+#include <windows.h>
+
+#include <standin/window_control.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// Switched on before the stand-in first looks at the setting.
+const bool presenterOn = setenv("KELMO_STANDIN_X11", "1", 1) == 0;
+
+struct Seen
+{
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Seen> seen;
+
+LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    seen.push_back(Seen{message, wParam, lParam});
+    if (message == WM_CLOSE)
+        return 0; // the test decides when the window goes
+    if (message == WM_PAINT)
+    {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_HIGHLIGHT));
+        RECT box{20, 30, 90, 70};
+        FillRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void pumpFor(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Pumps the thread's messages until `done` holds, for at most five seconds.
+bool pumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        if (done())
+            return true;
+        pumpFor(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+const Seen* firstSeen(UINT message)
+{
+    for (const Seen& entry : seen)
+        if (entry.message == message)
+            return &entry;
+    return nullptr;
+}
+
+long count(UINT message)
+{
+    return std::count_if(seen.begin(), seen.end(),
+                         [message](const Seen& entry) { return entry.message == message; });
+}
+
+const Seen* lastDownBeforeRelease()
+{
+    const Seen* down = nullptr;
+    for (const Seen& entry : seen)
+    {
+        if (entry.message == WM_KEYUP)
+            break;
+        if (entry.message == WM_KEYDOWN)
+            down = &entry;
+    }
+    return down;
+}
+
+class X11Presenter : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(presenterOn);
+        ASSERT_TRUE(x.open()) << "no X display: run under with_private_x.sh";
+        static const ATOM atom = []
+        {
+            WNDCLASSEXW type{};
+            type.cbSize = sizeof(type);
+            type.lpfnWndProc = recordingProcedure;
+            type.hInstance = GetModuleHandleW(nullptr);
+            type.lpszClassName = L"PresenterTestWindow";
+            return RegisterClassExW(&type);
+        }();
+        ASSERT_NE(atom, 0);
+        title = std::string("presenter ") +
+                testing::UnitTest::GetInstance()->current_test_info()->name();
+        window = CreateWindowExW(0, L"PresenterTestWindow",
+                                 std::wstring(title.begin(), title.end()).c_str(),
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 400, 300, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return (shown = x.find(title)) != 0; }));
+        // Past the time in which configure notices answer the presenter's own requests.
+        pumpFor(std::chrono::milliseconds(400));
+        seen.clear();
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(window))
+            DestroyWindow(window);
+        standin::resetInput();
+        pumpFor(std::chrono::milliseconds(20));
+    }
+
+    POINT clientOffset() const
+    {
+        RECT frame;
+        GetWindowRect(window, &frame);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        return POINT{origin.x - frame.left, origin.y - frame.top};
+    }
+
+    kxtest::XPicture standinCapture()
+    {
+        const std::string file = title + ".png";
+        if (!standin::captureWindow(window, file))
+            return {};
+        return kxtest::pngPicture(file);
+    }
+
+    kxtest::XDisplay x;
+    std::string title;
+    HWND window = nullptr;
+    kxtest::XWindowId shown = 0;
+};
+
+TEST_F(X11Presenter, XWindowShowsTheCaptureAtTheWindowsPlaceAndSize)
+{
+    const kxtest::XPlace place = x.place(shown);
+    EXPECT_EQ(place.x, 100);
+    EXPECT_EQ(place.y, 80);
+    EXPECT_EQ(place.width, 400);
+    EXPECT_EQ(place.height, 300);
+    const kxtest::XPicture capture = standinCapture();
+    ASSERT_EQ(capture.width, 400);
+    EXPECT_TRUE(pumpUntil([&] { return kxtest::differingPixels(x.picture(shown), capture) == 0; }))
+        << kxtest::differingPixels(x.picture(shown), capture) << " pixels differ";
+}
+
+TEST_F(X11Presenter, XWindowFollowsTitlePositionSizeAndVisibility)
+{
+    SetWindowTextW(window, L"presenter renamed");
+    EXPECT_TRUE(pumpUntil([&] { return x.find("presenter renamed") == shown; }));
+
+    SetWindowPos(window, nullptr, 300, 250, 320, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(pumpUntil(
+        [&]
+        {
+            const kxtest::XPlace place = x.place(shown);
+            return place.x == 300 && place.y == 250 && place.width == 320 && place.height == 200;
+        }));
+    const kxtest::XPicture capture = standinCapture();
+    EXPECT_TRUE(pumpUntil([&] { return kxtest::differingPixels(x.picture(shown), capture) == 0; }));
+    // Moving and sizing the X window was the presenter's doing: the window
+    // procedure saw no modal loop.
+    EXPECT_EQ(firstSeen(WM_ENTERSIZEMOVE), nullptr);
+
+    ShowWindow(window, SW_HIDE);
+    EXPECT_TRUE(pumpUntil([&] { return x.find("presenter renamed") == 0; }));
+    ShowWindow(window, SW_SHOWNA);
+    EXPECT_TRUE(pumpUntil([&] { return x.find("presenter renamed") != 0; }));
+    DestroyWindow(window);
+    EXPECT_TRUE(pumpUntil([&] { return x.find("presenter renamed") == 0; }));
+}
+
+struct KeyCase
+{
+    const char* xKey;
+    UINT virtualKey;
+    UINT scanCode;
+    bool extended;
+    wchar_t character; // 0: no WM_CHAR
+};
+
+const KeyCase keyCases[] = {
+    {"a", 'A', 0x1E, false, L'a'},
+    {"7", '7', 0x08, false, L'7'},
+    {"Return", VK_RETURN, 0x1C, false, L'\r'},
+    {"KP_Enter", VK_RETURN, 0x1C, true, L'\r'},
+    {"Left", VK_LEFT, 0x4B, true, 0},
+    {"Delete", VK_DELETE, 0x53, true, 0},
+    {"Control_R", VK_CONTROL, 0x1D, true, 0},
+    {"F5", VK_F5, 0x3F, false, 0},
+    {"space", VK_SPACE, 0x39, false, L' '},
+    {"minus", VK_OEM_MINUS, 0x0C, false, L'-'},
+};
+
+TEST_F(X11Presenter, KeysArriveWithVirtualKeyScanCodeExtendedBitAndCharacter)
+{
+    x.focus(shown);
+    for (const KeyCase& key : keyCases)
+    {
+        SCOPED_TRACE(key.xKey);
+        seen.clear();
+        ASSERT_TRUE(kxtest::xdotool(std::string("key ") + key.xKey));
+        // xdotool may hold another key around it (Control_L around Control_R):
+        // the key is the last one down before the first release.
+        ASSERT_TRUE(
+            pumpUntil([] { return count(WM_KEYUP) > 0 && count(WM_KEYUP) == count(WM_KEYDOWN); }));
+        const Seen* down = lastDownBeforeRelease();
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->wParam, key.virtualKey);
+        EXPECT_EQ((down->lParam >> 16) & 0xFF, static_cast<LPARAM>(key.scanCode));
+        EXPECT_EQ(((down->lParam >> 24) & 1) != 0, key.extended);
+        EXPECT_EQ(firstSeen(WM_KEYUP)->wParam, key.virtualKey);
+        const Seen* character = firstSeen(WM_CHAR);
+        if (key.character)
+        {
+            ASSERT_NE(character, nullptr);
+            EXPECT_EQ(character->wParam, static_cast<WPARAM>(key.character));
+        }
+        else
+            EXPECT_EQ(character, nullptr);
+    }
+}
+
+TEST_F(X11Presenter, ShiftedKeyGivesTheLayoutsCapitalAndTextWithoutAKeyComesAsAPacket)
+{
+    x.focus(shown);
+    ASSERT_TRUE(kxtest::xdotool("key shift+b"));
+    ASSERT_TRUE(pumpUntil([] { return firstSeen(WM_CHAR) != nullptr; }));
+    EXPECT_EQ(firstSeen(WM_KEYDOWN)->wParam, static_cast<WPARAM>(VK_SHIFT));
+    EXPECT_EQ(firstSeen(WM_CHAR)->wParam, static_cast<WPARAM>(L'B'));
+    ASSERT_TRUE(pumpUntil([] { return count(WM_KEYUP) == 2; }));
+
+    seen.clear();
+    ASSERT_TRUE(kxtest::xdotool("key eacute"));
+    ASSERT_TRUE(pumpUntil([] { return firstSeen(WM_CHAR) != nullptr; }));
+    EXPECT_EQ(firstSeen(WM_KEYDOWN)->wParam, static_cast<WPARAM>(VK_PACKET));
+    EXPECT_EQ(firstSeen(WM_CHAR)->wParam, static_cast<WPARAM>(0xE9));
+}
+
+TEST_F(X11Presenter, PointerMotionButtonsAndWheelArriveAtClientCoordinates)
+{
+    const POINT client = clientOffset();
+    const LPARAM at = MAKELPARAM(120, 90);
+    ASSERT_TRUE(kxtest::xdotool("mousemove --window " + std::to_string(shown) + " " +
+                                std::to_string(client.x + 120) + " " +
+                                std::to_string(client.y + 90)));
+    ASSERT_TRUE(pumpUntil([] { return firstSeen(WM_MOUSEMOVE) != nullptr; }));
+    EXPECT_EQ(seen.back().message == WM_MOUSEMOVE ? seen.back().lParam
+                                                  : firstSeen(WM_MOUSEMOVE)->lParam,
+              at);
+
+    struct ButtonCase
+    {
+        const char* xButton;
+        UINT down, up;
+    };
+    for (const ButtonCase& button : {ButtonCase{"1", WM_LBUTTONDOWN, WM_LBUTTONUP},
+                                     ButtonCase{"3", WM_RBUTTONDOWN, WM_RBUTTONUP},
+                                     ButtonCase{"2", WM_MBUTTONDOWN, WM_MBUTTONUP}})
+    {
+        SCOPED_TRACE(button.xButton);
+        seen.clear();
+        ASSERT_TRUE(kxtest::xdotool(std::string("click ") + button.xButton));
+        ASSERT_TRUE(pumpUntil([&] { return firstSeen(button.up) != nullptr; }));
+        ASSERT_NE(firstSeen(button.down), nullptr);
+        EXPECT_EQ(firstSeen(button.down)->lParam, at);
+        EXPECT_EQ(firstSeen(button.up)->lParam, at);
+    }
+
+    for (const auto& [xButton, delta] : {std::pair<const char*, int>{"4", 120}, {"5", -120}})
+    {
+        SCOPED_TRACE(xButton);
+        seen.clear();
+        ASSERT_TRUE(kxtest::xdotool(std::string("click ") + xButton));
+        ASSERT_TRUE(pumpUntil([] { return firstSeen(WM_MOUSEWHEEL) != nullptr; }));
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(firstSeen(WM_MOUSEWHEEL)->wParam), delta);
+    }
+}
+
+TEST_F(X11Presenter, WindowManagersCloseRequestIsTheCloseBox)
+{
+    x.requestClose(shown);
+    EXPECT_TRUE(pumpUntil([] { return firstSeen(WM_CLOSE) != nullptr; }));
+    EXPECT_NE(firstSeen(WM_NCLBUTTONDOWN), nullptr);
+    EXPECT_EQ(firstSeen(WM_NCLBUTTONDOWN)->wParam, static_cast<WPARAM>(HTCLOSE));
+}
+
+TEST_F(X11Presenter, WindowManagersResizeAndMoveDragTheFrame)
+{
+    x.moveResize(shown, 160, 120, 480, 330);
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            RECT rect;
+            GetWindowRect(window, &rect);
+            return rect.left == 160 && rect.top == 120 && rect.right == 640 && rect.bottom == 450;
+        }));
+    EXPECT_NE(firstSeen(WM_ENTERSIZEMOVE), nullptr);
+    EXPECT_NE(firstSeen(WM_SIZING), nullptr);
+    EXPECT_NE(firstSeen(WM_MOVING), nullptr);
+    EXPECT_NE(firstSeen(WM_EXITSIZEMOVE), nullptr);
+    const Seen* size = nullptr;
+    for (const Seen& entry : seen)
+        if (entry.message == WM_SIZE)
+            size = &entry;
+    ASSERT_NE(size, nullptr);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(size->lParam, MAKELPARAM(client.right, client.bottom));
+    // The X window stays where the window manager put it.
+    pumpFor(std::chrono::milliseconds(100));
+    const kxtest::XPlace place = x.place(shown);
+    EXPECT_EQ(place.x, 160);
+    EXPECT_EQ(place.width, 480);
+}
+
+} // namespace
