@@ -418,6 +418,8 @@ private:
             return configured(*mirror, event.xconfigure);
         case MapNotify:
             return mapped(*mirror);
+        case DestroyNotify:
+            return destroyedElsewhere(*mirror);
         case ClientMessage:
             if (event.xclient.message_type == protocols &&
                 static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
@@ -467,6 +469,18 @@ private:
         mirror.offset = POINT{x - mirror.syncedRect.left, y - mirror.syncedRect.top};
     }
 
+    // Another client destroyed the X window (a tool closing it): the stand-in
+    // window is closed as by its close box and is not shown again.
+    void destroyedElsewhere(Mirror& mirror)
+    {
+        mirror.image.reset();
+        if (mirror.gc)
+            XFreeGC(display, mirror.gc);
+        mirror.gc = nullptr;
+        mirror.window = 0;
+        closeLikeAPerson(mirror.view.window);
+    }
+
     // The window manager moved or sized the X window: the stand-in's frame is
     // dragged there as a person would drag it, by its bottom-right corner and
     // then by its caption.
@@ -505,7 +519,7 @@ private:
             auto found = mirrors.find(view.window);
             if (found == mirrors.end())
                 createMirror(view);
-            else
+            else if (found->second.window)
                 follow(found->second, view);
         }
         for (auto it = mirrors.begin(); it != mirrors.end();)
@@ -647,7 +661,7 @@ private:
 
     void sendImage(Mirror& mirror)
     {
-        if (mirror.imageInFlight)
+        if (mirror.imageInFlight || !mirror.window)
             return;
         if (mirror.needsImage && composeTopLevel(mirror.view.window, &picture))
         {

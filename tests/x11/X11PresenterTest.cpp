@@ -321,6 +321,14 @@ TEST_F(X11Presenter, WindowManagersCloseRequestIsTheCloseBox)
     EXPECT_EQ(firstSeen(WM_NCLBUTTONDOWN)->wParam, static_cast<WPARAM>(HTCLOSE));
 }
 
+TEST_F(X11Presenter, XWindowDestroyedByAnotherClientClosesTheWindowAndStaysGone)
+{
+    x.destroy(shown);
+    EXPECT_TRUE(pumpUntil([] { return firstSeen(WM_CLOSE) != nullptr; }));
+    pumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(x.find(title), 0u);
+}
+
 TEST_F(X11Presenter, WindowManagersResizeAndMoveDragTheFrame)
 {
     x.moveResize(shown, 160, 120, 480, 330);

@@ -132,6 +132,12 @@ long differingPixels(const XPicture& picture, const XPicture& other)
     return count;
 }
 
+void XDisplay::destroy(XWindowId window)
+{
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
 bool xdotool(const std::string& arguments)
 {
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;

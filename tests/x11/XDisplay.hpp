@@ -46,6 +46,8 @@ public:
     void requestClose(XWindowId window);
     void moveResize(XWindowId window, int x, int y, int width, int height);
     void focus(XWindowId window);
+    // As a tool that closes windows does it.
+    void destroy(XWindowId window);
 
 private:
     _XDisplay* display_ = nullptr;
