@@ -29,6 +29,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -47,6 +48,10 @@ using Clock = std::chrono::steady_clock;
 // How often the presenter looks for windows that moved, changed their title
 // or came and went without new content.
 const int pollMilliseconds = 20;
+// At most one new image per window in a display's refresh period: a program
+// that draws faster than the screen shows would otherwise spend its time on
+// images nobody sees (composing holds the window system's lock).
+const auto imagePeriod = std::chrono::microseconds(16667);
 // How long a drag given to the stand-in for the window manager's move or
 // resize may take before the stand-in's frame is taken as it is.
 const auto driveLimit = std::chrono::seconds(2);
@@ -208,6 +213,7 @@ struct Mirror
     TopLevelView view;
     bool imageInFlight = false;
     bool needsImage = true;
+    Clock::time_point lastImage{};
     bool exposed = false;
     // The stand-in's frame as last given to the X window or taken from it;
     // the X window's size and origin on the root window as last seen; the
@@ -361,12 +367,28 @@ private:
         }
     }
 
+    // Until the next poll, or until a held-back image of a window is due.
+    int waitMilliseconds() const
+    {
+        int wait = pollMilliseconds;
+        for (const auto& entry : mirrors)
+        {
+            const Mirror& mirror = entry.second;
+            if (!mirror.needsImage || mirror.imageInFlight || !mirror.window)
+                continue;
+            const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(
+                mirror.lastImage + imagePeriod - Clock::now());
+            wait = std::min(wait, std::max(1, static_cast<int>(due.count()) + 1));
+        }
+        return wait;
+    }
+
     void waitForWork()
     {
         if (XPending(display))
             return;
         pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}};
-        poll(sources, 2, pollMilliseconds);
+        poll(sources, 2, waitMilliseconds());
         std::uint64_t count = 0;
         (void)!read(wake, &count, sizeof(count));
     }
@@ -663,9 +685,12 @@ private:
     {
         if (mirror.imageInFlight || !mirror.window)
             return;
-        if (mirror.needsImage && composeTopLevel(mirror.view.window, &picture))
+        const Clock::time_point now = Clock::now();
+        if (mirror.needsImage && now - mirror.lastImage >= imagePeriod &&
+            composeTopLevel(mirror.view.window, &picture))
         {
             mirror.needsImage = false;
+            mirror.lastImage = now;
             fillImage(mirror);
             putImage(mirror);
             return;
