@@ -358,7 +358,7 @@ std::uint32_t desktopPixel(int x, int y)
     if (x < 0 || y < 0 || x >= desktopWidth() || y >= desktopHeight())
         return 0;
     Picture picture = compose(RECT{x, y, x + 1, y + 1});
-    return picture.at(x, y);
+    return swapRedAndBlue(picture.at(x, y));
 }
 
 std::uint32_t clientPixel(HWND handle, int x, int y)
@@ -372,8 +372,7 @@ std::uint32_t clientPixel(HWND handle, int x, int y)
 bool captureDesktop(const std::string& file)
 {
     const Picture picture = compose(RECT{0, 0, desktopWidth(), desktopHeight()});
-    return writePngFile(file, picture.width, picture.height, picture.pixels.data(),
-                        picture.width * 4);
+    return writeDesktopPngFile(file, picture.width, picture.height, picture.pixels.data());
 }
 
 bool captureWindow(HWND handle, const std::string& file)
@@ -382,8 +381,7 @@ bool captureWindow(HWND handle, const std::string& file)
     if (!GetWindowRect(handle, &rect))
         return false;
     const Picture picture = compose(rect);
-    return writePngFile(file, picture.width, picture.height, picture.pixels.data(),
-                        picture.width * 4);
+    return writeDesktopPngFile(file, picture.width, picture.height, picture.pixels.data());
 }
 
 void closeTopLevelWindowsAfter(double seconds, const std::string& captureFile)
