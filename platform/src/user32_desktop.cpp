@@ -369,6 +369,22 @@ std::uint32_t clientPixel(HWND handle, int x, int y)
     return desktopPixel(point.x, point.y);
 }
 
+std::vector<std::uint32_t> clientPixels(HWND handle, int* width, int* height)
+{
+    *width = *height = 0;
+    RECT client;
+    POINT origin{0, 0};
+    if (!GetClientRect(handle, &client) || !ClientToScreen(handle, &origin))
+        return {};
+    Picture picture = compose(RECT{origin.x, origin.y, origin.x + client.right,
+                                   origin.y + client.bottom});
+    for (std::uint32_t& pixel : picture.pixels)
+        pixel = swapRedAndBlue(pixel);
+    *width = picture.width;
+    *height = picture.height;
+    return std::move(picture.pixels);
+}
+
 bool captureDesktop(const std::string& file)
 {
     const Picture picture = compose(RECT{0, 0, desktopWidth(), desktopHeight()});
