@@ -14,7 +14,7 @@
 //     library N | reference N | library-grouped N       demo frames
 //     sprites-library K N | sprites-reference K N        frames of K sprites
 //     images-library W N | images-reference W N          N loads of image work W
-//     cached-draws N [recording]                          cached sprite draws
+//     cached-draws recording|quiet N                      cached sprite draws
 //   kelmo_bench startup library|reference|none [FD]     start-up to the first
 //                                    presented frame (a byte on FD then)
 #include "BenchImages.hpp"
@@ -366,7 +366,7 @@ int count(int argc, char** argv)
     const std::string what = argv[2];
     if (what == "cached-draws")
     {
-        cachedSpriteDraws(std::atol(argv[3]), argc > 4 && std::strcmp(argv[4], "recording") == 0);
+        cachedSpriteDraws(std::atol(argv[argc - 1]), std::strcmp(argv[3], "recording") == 0);
         return 0;
     }
     if (what == "library-grouped")

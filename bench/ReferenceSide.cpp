@@ -26,7 +26,7 @@ struct Gl
     void(APIENTRY* clearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
     void(APIENTRY* clear)(GLbitfield);
     void(APIENTRY* enable)(GLenum);
-    void(APIENTRY* blendFunc)(GLenum, GLenum);
+    void(APIENTRY* blendFuncSeparate)(GLenum, GLenum, GLenum, GLenum);
     void(APIENTRY* enableClientState)(GLenum);
     void(APIENTRY* viewport)(GLint, GLint, GLsizei, GLsizei);
     void(APIENTRY* matrixMode)(GLenum);
@@ -60,7 +60,7 @@ Gl loadGl()
     fetch(gl.clearColor, "glClearColor");
     fetch(gl.clear, "glClear");
     fetch(gl.enable, "glEnable");
-    fetch(gl.blendFunc, "glBlendFunc");
+    fetch(gl.blendFuncSeparate, "glBlendFuncSeparate");
     fetch(gl.enableClientState, "glEnableClientState");
     fetch(gl.viewport, "glViewport");
     fetch(gl.matrixMode, "glMatrixMode");
@@ -161,6 +161,8 @@ public:
             !eglBindAPI(EGL_OPENGL_API))
             std::fprintf(stderr, "reference: no OpenGL through EGL (error 0x%x)\n", eglGetError());
         BindingKeeper keeper(display);
+        // What a 2D program needs and the library's default settings ask
+        // for: 8-bit colour with alpha, no depth or stencil buffer.
         const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                            EGL_PBUFFER_BIT,
                                            EGL_RED_SIZE,
@@ -170,10 +172,6 @@ public:
                                            EGL_BLUE_SIZE,
                                            8,
                                            EGL_ALPHA_SIZE,
-                                           8,
-                                           EGL_DEPTH_SIZE,
-                                           24,
-                                           EGL_STENCIL_SIZE,
                                            8,
                                            EGL_RENDERABLE_TYPE,
                                            EGL_OPENGL_BIT,
@@ -319,6 +317,10 @@ private:
         GLuint name = 0;
         gl.genTextures(1, &name);
         gl.bindTexture(GL_TEXTURE_2D, name);
+        // A picture that does not repeat, sampled at its texels: the
+        // library's defaults for a texture.
+        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -349,7 +351,10 @@ private:
         gl.bindTexture(GL_TEXTURE_2D, texture);
         gl.enable(GL_TEXTURE_2D);
         gl.enable(GL_BLEND);
-        gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // The library's default blending: alpha over what is there, the
+        // destination's alpha kept as coverage (plain glBlendFunc costs
+        // llvmpipe about 3 % less per fragment).
+        gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.viewport(0, 0, viewWidth, viewHeight);
         gl.matrixMode(GL_PROJECTION);
         gl.loadIdentity();
