@@ -109,7 +109,8 @@ void applySettings(HWND window, std::uint64_t number)
         standin::closeTopLevelWindowsAfter(0.0);
 }
 
-PresentedFrame topDownFrame(HWND window, int width, int height, const std::uint8_t* rgba,
+// The frame as observers see it: rows from the top, red first.
+PresentedFrame topDownFrame(HWND window, int width, int height, const std::uint8_t* bgra,
                             std::uint64_t number)
 {
     PresentedFrame frame;
@@ -120,18 +121,28 @@ PresentedFrame topDownFrame(HWND window, int width, int height, const std::uint8
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     frame.rgba.resize(row * height);
     for (int y = 0; y < height; ++y)
-        std::memcpy(frame.rgba.data() + row * y, rgba + row * (height - 1 - y), row);
+    {
+        const std::uint8_t* source = bgra + row * (height - 1 - y);
+        std::uint8_t* target = frame.rgba.data() + row * y;
+        for (std::size_t i = 0; i < row; i += 4)
+        {
+            target[i + 0] = source[i + 2];
+            target[i + 1] = source[i + 1];
+            target[i + 2] = source[i + 0];
+            target[i + 3] = source[i + 3];
+        }
+    }
     return frame;
 }
 } // namespace
 
-void framePresented(HWND window, int width, int height, const std::uint8_t* rgba)
+void framePresented(HWND window, int width, int height, const std::uint8_t* bgra)
 {
     const std::uint64_t number = ++presents;
     applySettings(window, number);
     windowContentChanged(window);
     if (std::shared_ptr<const PresentObserver> observer = currentObserver())
-        (*observer)(topDownFrame(window, width, height, rgba, number));
+        (*observer)(topDownFrame(window, width, height, bgra, number));
 }
 } // namespace standin::priv
 

@@ -375,7 +375,7 @@ std::uint32_t desktopPixel(int x, int y)
     if (x < 0 || y < 0 || x >= desktopWidth() || y >= desktopHeight())
         return 0;
     Picture picture = compose(RECT{x, y, x + 1, y + 1});
-    return picture.at(x, y);
+    return swapRedAndBlue(picture.at(x, y));
 }
 
 std::uint32_t clientPixel(HWND handle, int x, int y)
@@ -386,11 +386,26 @@ std::uint32_t clientPixel(HWND handle, int x, int y)
     return desktopPixel(point.x, point.y);
 }
 
+std::vector<std::uint32_t> clientPixels(HWND handle, int* width, int* height)
+{
+    *width = *height = 0;
+    RECT client;
+    POINT origin{0, 0};
+    if (!GetClientRect(handle, &client) || !ClientToScreen(handle, &origin))
+        return {};
+    Picture picture = compose(RECT{origin.x, origin.y, origin.x + client.right,
+                                   origin.y + client.bottom});
+    for (std::uint32_t& pixel : picture.pixels)
+        pixel = swapRedAndBlue(pixel);
+    *width = picture.width;
+    *height = picture.height;
+    return std::move(picture.pixels);
+}
+
 bool captureDesktop(const std::string& file)
 {
     const Picture picture = compose(RECT{0, 0, desktopWidth(), desktopHeight()});
-    return writePngFile(file, picture.width, picture.height, picture.pixels.data(),
-                        picture.width * 4);
+    return writeDesktopPngFile(file, picture.width, picture.height, picture.pixels.data());
 }
 
 bool captureWindow(HWND handle, const std::string& file)
@@ -399,8 +414,7 @@ bool captureWindow(HWND handle, const std::string& file)
     if (!GetWindowRect(handle, &rect))
         return false;
     const Picture picture = compose(rect);
-    return writePngFile(file, picture.width, picture.height, picture.pixels.data(),
-                        picture.width * 4);
+    return writeDesktopPngFile(file, picture.width, picture.height, picture.pixels.data());
 }
 
 void closeTopLevelWindowsAfter(double seconds, const std::string& captureFile)

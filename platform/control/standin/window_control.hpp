@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace standin
 {
@@ -52,6 +53,9 @@ void setDesktopDepth(int bitsPerPixel);
 std::uint32_t desktopPixel(int x, int y);
 // Pixel of a window's client area (client coordinates), as on the desktop.
 std::uint32_t clientPixel(HWND window, int x, int y);
+// All pixels of a window's client area as on the desktop, 0xAABBGGRR, rows
+// from the top; the size in *width and *height (0 for a bad handle).
+std::vector<std::uint32_t> clientPixels(HWND window, int* width, int* height);
 // PNG files of the whole desktop or of one window (frame included).
 bool captureDesktop(const std::string& file);
 bool captureWindow(HWND window, const std::string& file);
