@@ -41,7 +41,7 @@ std::vector<TopLevelView> visibleTopLevelViews();
 
 // The window as a capture of it shows it, frame included, as far as it lies
 // on the virtual desktop: that part's place in the window, its size, and its
-// pixels (rows from the top, 0xAABBGGRR).
+// pixels (rows from the top, 0xAARRGGBB as the desktop keeps them).
 struct WindowPicture
 {
     int left = 0;

@@ -69,7 +69,8 @@ int noteXError(Display*, XErrorEvent* error)
     return 0;
 }
 
-// How the visual packs a pixel: 8-bit channels at these shifts.
+// How the visual packs a pixel: 8-bit channels at these shifts. The usual
+// one (red, green, blue from the top down) is the desktop's own layout.
 struct PixelLayout
 {
     int red = 16, green = 8, blue = 0;
@@ -91,10 +92,13 @@ struct PixelLayout
     {
     }
 
-    std::uint32_t convert(std::uint32_t rgba) const
+    bool isDesktops() const { return red == 16 && green == 8 && blue == 0; }
+
+    // From the desktop's 0xAARRGGBB.
+    std::uint32_t convert(std::uint32_t pixel) const
     {
-        return ((rgba & 0xFFu) << red) | (((rgba >> 8) & 0xFFu) << green) |
-               (((rgba >> 16) & 0xFFu) << blue);
+        return (((pixel >> 16) & 0xFFu) << red) | (((pixel >> 8) & 0xFFu) << green) |
+               ((pixel & 0xFFu) << blue);
     }
 };
 
@@ -144,8 +148,12 @@ public:
                 image->data + static_cast<std::size_t>(picture.top + y) * image->bytes_per_line);
             const std::uint32_t* source =
                 picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
-            for (int x = 0; x < picture.width && picture.left + x < width; ++x)
-                row[picture.left + x] = layout.convert(source[x]);
+            const int count = std::min(picture.width, width - picture.left);
+            if (layout.isDesktops())
+                std::memcpy(row + picture.left, source, static_cast<std::size_t>(count) * 4);
+            else
+                for (int x = 0; x < count; ++x)
+                    row[picture.left + x] = layout.convert(source[x]);
         }
     }
 
