@@ -180,6 +180,18 @@ TEST_F(X11Presenter, XWindowShowsTheCaptureAtTheWindowsPlaceAndSize)
         << kxtest::differingPixels(x.picture(shown), capture) << " pixels differ";
 }
 
+TEST_F(X11Presenter, UncoveredXWindowIsRepaintedFromTheStandinsCopy)
+{
+    const kxtest::XPicture capture = standinCapture();
+    ASSERT_TRUE(pumpUntil([&] { return kxtest::differingPixels(x.picture(shown), capture) == 0; }));
+    // The X server keeps nothing of a covered window: what shows after the
+    // cover goes is what the presenter puts there again.
+    const kxtest::XWindowId cover = x.cover(x.place(shown), 0xFF00FF);
+    x.destroy(cover);
+    EXPECT_TRUE(pumpUntil([&] { return kxtest::differingPixels(x.picture(shown), capture) == 0; }))
+        << kxtest::differingPixels(x.picture(shown), capture) << " pixels differ";
+}
+
 TEST_F(X11Presenter, XWindowFollowsTitlePositionSizeAndVisibility)
 {
     SetWindowTextW(window, L"presenter renamed");

@@ -132,6 +132,20 @@ long differingPixels(const XPicture& picture, const XPicture& other)
     return count;
 }
 
+XWindowId XDisplay::cover(const XPlace& where, unsigned long colour)
+{
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = colour;
+    const XWindowId window = XCreateWindow(
+        display_, DefaultRootWindow(display_), where.x, where.y, static_cast<unsigned>(where.width),
+        static_cast<unsigned>(where.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
 void XDisplay::destroy(XWindowId window)
 {
     XDestroyWindow(display_, window);
