@@ -285,6 +285,26 @@ TEST_F(X11Presenter, ShiftedKeyGivesTheLayoutsCapitalAndTextWithoutAKeyComesAsAP
     EXPECT_EQ(firstSeen(WM_CHAR)->wParam, static_cast<WPARAM>(0xE9));
 }
 
+// X repeats a held key as presses alone (the presenter asks for detectable
+// repeats), which the stand-in gives as WM_KEYDOWN with the previous-state
+// bit, and one WM_KEYUP at the end.
+TEST_F(X11Presenter, HeldKeyRepeatsAsKeyDownsWithThePreviousStateBit)
+{
+    x.focus(shown);
+    ASSERT_TRUE(kxtest::xdotool("keydown x sleep 1 keyup x"));
+    ASSERT_TRUE(pumpUntil([] { return count(WM_KEYUP) == 1; }));
+    ASSERT_GE(count(WM_KEYDOWN), 3);
+    EXPECT_EQ(firstSeen(WM_KEYDOWN)->lParam & (1 << 30), 0);
+    EXPECT_NE(seen[seen.size() - 2].lParam & (1 << 30), 0);
+    for (const Seen& entry : seen)
+    {
+        if (entry.message == WM_KEYDOWN || entry.message == WM_KEYUP)
+        {
+            EXPECT_EQ(entry.wParam, static_cast<WPARAM>('X'));
+        }
+    }
+}
+
 TEST_F(X11Presenter, PointerMotionButtonsAndWheelArriveAtClientCoordinates)
 {
     const POINT client = clientOffset();
