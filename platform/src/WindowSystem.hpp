@@ -140,6 +140,8 @@ void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam);
 
 // Focus, activation and capture.
 void activateWindow(HWND window, bool byMouse);
+// Another application took the foreground from the thread's windows.
+void leaveForeground(DWORD thread);
 void windowGoingAway(HWND window);
 HWND captureWindow();
 HWND focusWindowOfThread(DWORD thread);
@@ -153,8 +155,10 @@ struct RawInput
         Move,
         Button,
         Wheel,
-        Key
+        Key,
+        Foreground // another application's, or back to `window`
     } kind = Kind::Move;
+    HWND window = nullptr;
     POINT point{};
     UINT message = 0; // button and wheel messages (client form)
     WPARAM data = 0;  // wheel delta or XBUTTON

@@ -22,7 +22,7 @@ struct KeyInput
 
 KeyInput translateKey(XKeyEvent& event);
 
-// Pointer, key, focus and crossing events of the X window that shows a
+// Pointer, key and crossing events of the X window that shows a
 // stand-in window whose frame's top-left corner is at `frameOrigin` on the
 // stand-in's screen, given as that window's input.
 void deliverInput(XEvent& event, POINT frameOrigin);

@@ -148,6 +148,20 @@ void activateWindow(HWND handle, bool byMouse)
                     reinterpret_cast<LPARAM>(old));
 }
 
+void leaveForeground(DWORD thread)
+{
+    WindowPtr window = findWindow(state().foreground);
+    if (!window || window->thread != thread)
+        return;
+    ThreadInput& input = threadInput(thread);
+    const HWND old = input.active;
+    input.active = nullptr;
+    state().foreground = nullptr;
+    deactivate(old, nullptr);
+    sendActivateApp(thread, false, 0);
+    clearFocus(thread);
+}
+
 // A window that is hidden or destroyed gives up capture, activation and focus.
 void windowGoingAway(HWND handle)
 {

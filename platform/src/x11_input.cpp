@@ -3,6 +3,7 @@
 // on Windows: pointer motion, buttons and wheel at the stand-in's screen
 // position under the X pointer, keys by virtual key and scan code with the
 // characters of the stand-in's layout, and the crossing of the window's edge.
+// Focus changes are the presenter's (x11_presenter.cpp): they need the window.
 #include "X11Input.hpp"
 
 #include <standin/window_control.hpp>
@@ -112,8 +113,6 @@ void deliverInput(XEvent& event, POINT frameOrigin)
     case EnterNotify:
     case LeaveNotify:
         return movePointer(event.xcrossing.x, event.xcrossing.y, frameOrigin);
-    case FocusOut:
-        return releaseHeldKeys();
     default:
         return;
     }

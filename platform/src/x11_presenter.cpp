@@ -450,6 +450,9 @@ private:
             return mapped(*mirror);
         case DestroyNotify:
             return destroyedElsewhere(*mirror);
+        case FocusIn:
+        case FocusOut:
+            return focusChanged(*mirror, event.xfocus);
         case ClientMessage:
             if (event.xclient.message_type == protocols &&
                 static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
@@ -497,6 +500,31 @@ private:
         mirror.placed = true;
         mirror.xOrigin = POINT{x, y};
         mirror.offset = POINT{x - mirror.syncedRect.left, y - mirror.syncedRect.top};
+    }
+
+    // The keyboard focus came to the X window or left it for another
+    // application's: the stand-in's foreground follows. Focus moving inside
+    // the window or for a grab is no change; nor is a move between two of the
+    // presenter's windows a change of application.
+    void focusChanged(Mirror& mirror, const XFocusChangeEvent& event)
+    {
+        if (event.mode == NotifyGrab || event.mode == NotifyUngrab ||
+            event.detail == NotifyInferior)
+            return;
+        if (event.type == FocusIn)
+            return standin::switchApplication(mirror.view.window);
+        x11::releaseHeldKeys();
+        if (!focusComesToAMirror())
+            standin::switchApplication(nullptr);
+    }
+
+    bool focusComesToAMirror()
+    {
+        if (!XPending(display))
+            return false;
+        XEvent next;
+        XPeekEvent(display, &next);
+        return next.type == FocusIn && mirrorOf(next.xfocus.window) != nullptr;
     }
 
     // Another client destroyed the X window (a tool closing it): the stand-in

@@ -305,6 +305,35 @@ TEST_F(X11Presenter, HeldKeyRepeatsAsKeyDownsWithThePreviousStateBit)
     }
 }
 
+// The keyboard focus going to another client's window is a switch to another
+// application: the window is deactivated and loses the focus, and a key held
+// down is let go; the focus coming back activates it again.
+TEST_F(X11Presenter, FocusLeavingAndComingBackDeactivatesAndReactivates)
+{
+    x.focus(shown);
+    ASSERT_TRUE(kxtest::xdotool("keydown a"));
+    ASSERT_TRUE(pumpUntil([] { return firstSeen(WM_KEYDOWN) != nullptr; }));
+    const kxtest::XWindowId other = x.cover(kxtest::XPlace{700, 600, 60, 40, false}, 0x00FF00);
+    x.focus(other);
+    EXPECT_TRUE(pumpUntil([] { return firstSeen(WM_KILLFOCUS) != nullptr; }));
+    ASSERT_NE(firstSeen(WM_ACTIVATEAPP), nullptr);
+    EXPECT_EQ(firstSeen(WM_ACTIVATEAPP)->wParam, static_cast<WPARAM>(FALSE));
+    ASSERT_NE(firstSeen(WM_KEYUP), nullptr);
+    EXPECT_EQ(firstSeen(WM_KEYUP)->wParam, static_cast<WPARAM>('A'));
+    EXPECT_EQ(GetAsyncKeyState('A') & 0x8000, 0);
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+    ASSERT_TRUE(kxtest::xdotool("keyup a"));
+
+    seen.clear();
+    x.focus(shown);
+    EXPECT_TRUE(pumpUntil([] { return firstSeen(WM_SETFOCUS) != nullptr; }));
+    ASSERT_NE(firstSeen(WM_ACTIVATE), nullptr);
+    EXPECT_EQ(LOWORD(firstSeen(WM_ACTIVATE)->wParam), WA_ACTIVE);
+    EXPECT_EQ(GetForegroundWindow(), window);
+    EXPECT_EQ(GetFocus(), window);
+    x.destroy(other);
+}
+
 TEST_F(X11Presenter, PointerMotionButtonsAndWheelArriveAtClientCoordinates)
 {
     const POINT client = clientOffset();
