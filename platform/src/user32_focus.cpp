@@ -148,20 +148,6 @@ void activateWindow(HWND handle, bool byMouse)
                     reinterpret_cast<LPARAM>(old));
 }
 
-void leaveForeground(DWORD thread)
-{
-    WindowPtr window = findWindow(state().foreground);
-    if (!window || window->thread != thread)
-        return;
-    ThreadInput& input = threadInput(thread);
-    const HWND old = input.active;
-    input.active = nullptr;
-    state().foreground = nullptr;
-    deactivate(old, nullptr);
-    sendActivateApp(thread, false, 0);
-    clearFocus(thread);
-}
-
 // A window that is hidden or destroyed gives up capture, activation and focus.
 void windowGoingAway(HWND handle)
 {
@@ -201,6 +187,20 @@ HWND foregroundWindow()
     if (state().foreground && !IsWindow(state().foreground))
         state().foreground = nullptr;
     return state().foreground;
+}
+
+void leaveForeground(DWORD thread)
+{
+    WindowPtr window = findWindow(state().foreground);
+    if (!window || window->thread != thread)
+        return;
+    ThreadInput& input = threadInput(thread);
+    const HWND old = input.active;
+    input.active = nullptr;
+    state().foreground = nullptr;
+    deactivate(old, nullptr);
+    sendActivateApp(thread, false, 0);
+    clearFocus(thread);
 }
 
 } // namespace standin::priv
