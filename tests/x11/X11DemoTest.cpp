@@ -3,7 +3,8 @@
 // same known one), its X window equals the stand-in's own capture pixel for
 // pixel, the two views change between two moments, and both ways out (a click
 // on "Quit" with xdotool, the window manager's close request) end the program
-// with status 0 and take its X window away.
+// with status 0 and take its X window away, as does a click on the close box
+// the stand-in draws.
 #include "XDisplay.hpp"
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +51,26 @@ POINT clientOffset()
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, demoStyle, FALSE, 0);
     return POINT{-frame.left, -frame.top};
+}
+
+// The middle of the close box the stand-in draws on the demo's frame, found
+// by the default hit test of a window of the demo's style and size.
+POINT closeBoxCentre()
+{
+    HWND probe = CreateWindowExA(0, "STATIC", "probe", demoStyle, 0, 0, 660, 520, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    LONG left = -1, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 660; ++x)
+            if (DefWindowProcW(probe, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+            {
+                left = left < 0 ? x : std::min<LONG>(left, x);
+                right = std::max<LONG>(right, x);
+                top = top < 0 ? y : std::min<LONG>(top, y);
+                bottom = std::max<LONG>(bottom, y);
+            }
+    DestroyWindow(probe);
+    return POINT{(left + right) / 2, (top + bottom) / 2};
 }
 
 long differingInView(const kxtest::XPicture& a, const kxtest::XPicture& b, const RECT& view)
@@ -150,7 +172,7 @@ protected:
     kxtest::XWindowId window = 0;
 };
 
-TEST_F(X11Demo, XWindowEqualsTheCaptureAndBothWaysOutEndWithZero)
+TEST_F(X11Demo, XWindowEqualsTheCaptureAndEveryWayOutEndsWithZero)
 {
     // 0.9 s of the demo's clock, ended with "Quit".
     const kxtest::XPicture early = shownAsCaptured(startHeldAt(36));
@@ -166,6 +188,16 @@ TEST_F(X11Demo, XWindowEqualsTheCaptureAndBothWaysOutEndWithZero)
     const kxtest::XPicture later = shownAsCaptured(startHeldAt(62));
     ASSERT_FALSE(later.pixels.empty());
     x.requestClose(window);
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(x.find(demoTitle), 0u);
+
+    // 1.8 s, ended by a click on the close box the stand-in draws.
+    ASSERT_FALSE(shownAsCaptured(startHeldAt(72)).pixels.empty());
+    const POINT closeBox = closeBoxCentre();
+    ASSERT_GT(closeBox.x, 600);
+    ASSERT_TRUE(kxtest::xdotool("mousemove --window " + std::to_string(window) + " " +
+                                std::to_string(closeBox.x) + " " + std::to_string(closeBox.y) +
+                                " click 1"));
     EXPECT_EQ(exitStatus(), 0);
     EXPECT_EQ(x.find(demoTitle), 0u);
 
