@@ -376,8 +376,8 @@ std::vector<std::uint32_t> clientPixels(HWND handle, int* width, int* height)
     POINT origin{0, 0};
     if (!GetClientRect(handle, &client) || !ClientToScreen(handle, &origin))
         return {};
-    Picture picture = compose(RECT{origin.x, origin.y, origin.x + client.right,
-                                   origin.y + client.bottom});
+    Picture picture =
+        compose(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
     for (std::uint32_t& pixel : picture.pixels)
         pixel = swapRedAndBlue(pixel);
     *width = picture.width;
