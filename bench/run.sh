@@ -28,43 +28,76 @@ export LP_NUM_THREADS=0
 # Mesa's on-disk shader cache would let a later run skip the compiles an
 # earlier one did, which does not cancel in the difference.
 export MESA_SHADER_CACHE_DISABLE=true
-instructions() {
+export bench
+counts=$(mktemp -d)
+trap 'rm -rf "$counts"' EXIT
+# Each count is a process of its own under callgrind: they run side by side
+# (KELMO_BENCH_JOBS at a time, 4 unless told), each into a file named by
+# its arguments.
+countJob() {
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" "$@" 2>&1 |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p' >"$counts/$(echo "$*" | tr ' ' _)"
 }
-# Instructions per unit: (count at $2 units - count at $1 units) / ($2 - $1),
-# the unit count being the last argument.
+export -f countJob
+export counts
+runs=()
+# queue <low> <high> <arguments before the unit count>
+queue() {
+    local low=$1 high=$2
+    shift 2
+    runs+=("count $* $low" "count $* $high")
+}
+collected() { cat "$counts/$(echo "$*" | tr ' ' _)"; }
+# Instructions per unit: (count at <high> units - count at <low>) / (high - low).
 per() {
     local low=$1 high=$2
     shift 2
     local a b
-    a=$(instructions count "$@" "$low")
-    b=$(instructions count "$@" "$high")
+    a=$(collected count "$@" "$low")
+    b=$(collected count "$@" "$high")
     echo $(((b - a) / (high - low)))
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 # "ok" when the ratio is at most the goal, "over" otherwise, "-" without one.
 verdict() { [ "$2" = - ] && echo - || awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g ? "ok" : "over") }'; }
 
+spriteRange() { if [ "$1" -ge 1000 ]; then echo "1 3"; else echo "2 8"; fi; }
+imageRange() { if [ "$1" = 0 ]; then echo "1 5"; else echo "1 2"; fi; }
+queue 4 16 library
+queue 4 16 reference
+queue 4 16 library-grouped
+for n in 1 100 1000 10000; do
+    queue $(spriteRange $n) sprites-library $n
+    queue $(spriteRange $n) sprites-reference $n
+done
+for index in 0 1 2; do
+    queue $(imageRange $index) images-library $index
+    queue $(imageRange $index) images-reference $index
+done
+queue 1000 11000 cached-draws recording
+queue 1000 11000 cached-draws quiet
+runs+=("startup none" "startup library" "startup reference")
+echo "== instructions: ${#runs[@]} runs under callgrind" >&2
+printf '%s\n' "${runs[@]}" | xargs -P "${KELMO_BENCH_JOBS:-4}" -I{} bash -c 'countJob {}'
+
 declare -A countLibrary countReference
-echo "== instructions (callgrind)" >&2
 countLibrary[demo]=$(per 4 16 library)
 countReference[demo]=$(per 4 16 reference)
+countLibrary[grouped]=$(per 4 16 library-grouped)
+countReference[grouped]=${countReference[demo]}
 for n in 1 100 1000 10000; do
-    if [ "$n" -ge 1000 ]; then low=1 high=3; else low=2 high=8; fi
-    countLibrary[sprites-$n]=$(per $low $high sprites-library $n)
-    countReference[sprites-$n]=$(per $low $high sprites-reference $n)
+    countLibrary[sprites-$n]=$(per $(spriteRange $n) sprites-library $n)
+    countReference[sprites-$n]=$(per $(spriteRange $n) sprites-reference $n)
 done
 index=0
 for key in images-demo images-png images-jpeg; do
-    if [ "$key" = images-demo ]; then low=1 high=5; else low=1 high=2; fi
-    countLibrary[$key]=$(per $low $high images-library $index)
-    countReference[$key]=$(per $low $high images-reference $index)
+    countLibrary[$key]=$(per $(imageRange $index) images-library $index)
+    countReference[$key]=$(per $(imageRange $index) images-reference $index)
     index=$((index + 1))
 done
-empty=$(instructions startup none)
-countLibrary[startup]=$(($(instructions startup library) - empty))
-countReference[startup]=$(($(instructions startup reference) - empty))
+empty=$(collected startup none)
+countLibrary[startup]=$(($(collected startup library) - empty))
+countReference[startup]=$(($(collected startup reference) - empty))
 
 row() { # row <key> <label> <instruction goal> <wall goal>
     local key=$1 label=$2 goalCount=$3 goalWall=$4
@@ -81,6 +114,9 @@ echo
 echo "| work (per frame, per load, per start-up) | instructions, library | reference | ratio | wall µs, library | reference | ratio |"
 echo "|---|---|---|---|---|---|---|"
 row demo "demo frame (2 views)" 1.03 1.05
+printf "| %s | %s | %s | %s | | | |\n" "  the same, each view cleared and drawn before the next" \
+    "${countLibrary[grouped]}" "${countReference[grouped]}" \
+    "$(ratio "${countLibrary[grouped]}" "${countReference[grouped]}")"
 for n in 1 100 1000 10000; do
     row sprites-$n "$n sprites (1 view)" 1.05 1.05
 done
