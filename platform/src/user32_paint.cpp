@@ -368,7 +368,10 @@ KX_EXTERN_C int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     if (!rect || !brushColour(brush, &colour))
         return 0;
     if (window)
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
         window->surface.fill(*rect, colour);
+    }
     return 1;
 }
 
