@@ -374,6 +374,28 @@ TEST_F(X11Presenter, PointerMotionButtonsAndWheelArriveAtClientCoordinates)
     }
 }
 
+// The pointer leaving the X window takes the stand-in's cursor off the
+// window too, so that a tracked window hears WM_MOUSELEAVE.
+TEST_F(X11Presenter, PointerLeavingTheXWindowEndsInMouseLeave)
+{
+    const POINT client = clientOffset();
+    ASSERT_TRUE(kxtest::xdotool("mousemove --window " + std::to_string(shown) + " " +
+                                std::to_string(client.x + 50) + " " +
+                                std::to_string(client.y + 50)));
+    ASSERT_TRUE(pumpUntil([] { return firstSeen(WM_MOUSEMOVE) != nullptr; }));
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    ASSERT_TRUE(kxtest::xdotool("mousemove 1500 900"));
+    EXPECT_TRUE(pumpUntil([] { return firstSeen(WM_MOUSELEAVE) != nullptr; }));
+    POINT cursor{0, 0};
+    GetCursorPos(&cursor);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_FALSE(cursor.x >= frame.left && cursor.x < frame.right && cursor.y >= frame.top &&
+                 cursor.y < frame.bottom)
+        << cursor.x << ", " << cursor.y;
+}
+
 TEST_F(X11Presenter, WindowManagersCloseRequestIsTheCloseBox)
 {
     x.requestClose(shown);
