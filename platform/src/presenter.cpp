@@ -56,6 +56,18 @@ POINT handleWithHit(const Window& window, POINT candidate, LRESULT wanted)
     return defaultHitTest(window, candidate) == wanted ? candidate : POINT{-1, -1};
 }
 
+// A point of the caption near its left end (after the system menu's place),
+// which stays on the caption however the frame is sized by its bottom-right
+// corner; x = -1 without a caption.
+POINT moveHandleOf(const Window& window, const RECT& outer, const RECT& client)
+{
+    const LONG y = (outer.top + client.top) / 2;
+    for (LONG x = outer.left; x < outer.left + 64 && x < outer.right; ++x)
+        if (defaultHitTest(window, POINT{x, y}) == HTCAPTION)
+            return handleWithHit(window, POINT{x + 2, y}, HTCAPTION);
+    return POINT{-1, -1};
+}
+
 TopLevelView viewOf(const Window& window)
 {
     TopLevelView view;
@@ -64,9 +76,7 @@ TopLevelView viewOf(const Window& window)
     view.title = window.text;
     view.sizable = (window.style & WS_THICKFRAME) != 0;
     const RECT client = clientRectOnScreen(window);
-    view.moveHandle = handleWithHit(
-        window, POINT{(view.rect.left + view.rect.right) / 2, (view.rect.top + client.top) / 2},
-        HTCAPTION);
+    view.moveHandle = moveHandleOf(window, view.rect, client);
     view.sizeHandle =
         handleWithHit(window, POINT{view.rect.right - 1, view.rect.bottom - 1}, HTBOTTOMRIGHT);
     view.closeBox = closeBoxOnScreen(window);

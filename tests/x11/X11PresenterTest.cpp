@@ -412,33 +412,64 @@ TEST_F(X11Presenter, XWindowDestroyedByAnotherClientClosesTheWindowAndStaysGone)
     EXPECT_EQ(x.find(title), 0u);
 }
 
+struct FrameCase
+{
+    const char* what;
+    RECT frame; // on the screen
+};
+
+// One after the other, from the window's first place (100, 80, 400 × 300).
+const FrameCase frameCases[] = {
+    {"grown and moved", {160, 120, 640, 450}},
+    {"shrunk and moved", {300, 260, 550, 460}},
+    {"moved only", {320, 240, 570, 440}},
+    {"sized only", {320, 240, 620, 460}},
+};
+
 TEST_F(X11Presenter, WindowManagersResizeAndMoveDragTheFrame)
 {
-    x.moveResize(shown, 160, 120, 480, 330);
-    ASSERT_TRUE(pumpUntil(
-        [&]
+    RECT before{100, 80, 500, 380};
+    for (const FrameCase& change : frameCases)
+    {
+        SCOPED_TRACE(change.what);
+        seen.clear();
+        const RECT& to = change.frame;
+        x.moveResize(shown, to.left, to.top, to.right - to.left, to.bottom - to.top);
+        ASSERT_TRUE(pumpUntil(
+            [&]
+            {
+                RECT rect;
+                GetWindowRect(window, &rect);
+                return rect.left == to.left && rect.top == to.top && rect.right == to.right &&
+                       rect.bottom == to.bottom;
+            }));
+        const bool sized = to.right - to.left != before.right - before.left ||
+                           to.bottom - to.top != before.bottom - before.top;
+        const bool moved = to.left != before.left || to.top != before.top;
+        EXPECT_NE(firstSeen(WM_ENTERSIZEMOVE), nullptr);
+        EXPECT_EQ(firstSeen(WM_SIZING) != nullptr, sized);
+        EXPECT_EQ(firstSeen(WM_MOVING) != nullptr, moved);
+        EXPECT_TRUE(pumpUntil([] { return firstSeen(WM_EXITSIZEMOVE) != nullptr; }));
+        const Seen* size = nullptr;
+        for (const Seen& entry : seen)
+            if (entry.message == WM_SIZE)
+                size = &entry;
+        RECT client;
+        GetClientRect(window, &client);
+        if (sized)
         {
-            RECT rect;
-            GetWindowRect(window, &rect);
-            return rect.left == 160 && rect.top == 120 && rect.right == 640 && rect.bottom == 450;
-        }));
-    EXPECT_NE(firstSeen(WM_ENTERSIZEMOVE), nullptr);
-    EXPECT_NE(firstSeen(WM_SIZING), nullptr);
-    EXPECT_NE(firstSeen(WM_MOVING), nullptr);
-    EXPECT_NE(firstSeen(WM_EXITSIZEMOVE), nullptr);
-    const Seen* size = nullptr;
-    for (const Seen& entry : seen)
-        if (entry.message == WM_SIZE)
-            size = &entry;
-    ASSERT_NE(size, nullptr);
-    RECT client;
-    GetClientRect(window, &client);
-    EXPECT_EQ(size->lParam, MAKELPARAM(client.right, client.bottom));
-    // The X window stays where the window manager put it.
-    pumpFor(std::chrono::milliseconds(100));
-    const kxtest::XPlace place = x.place(shown);
-    EXPECT_EQ(place.x, 160);
-    EXPECT_EQ(place.width, 480);
+            ASSERT_NE(size, nullptr);
+            EXPECT_EQ(size->lParam, MAKELPARAM(client.right, client.bottom));
+        }
+        // The X window stays where the window manager put it.
+        pumpFor(std::chrono::milliseconds(50));
+        const kxtest::XPlace place = x.place(shown);
+        EXPECT_EQ(place.x, to.left);
+        EXPECT_EQ(place.y, to.top);
+        EXPECT_EQ(place.width, to.right - to.left);
+        EXPECT_EQ(place.height, to.bottom - to.top);
+        before = to;
+    }
 }
 
 } // namespace
