@@ -238,6 +238,16 @@ const KeyCase keyCases[] = {
     {"F5", VK_F5, 0x3F, false, 0},
     {"space", VK_SPACE, 0x39, false, L' '},
     {"minus", VK_OEM_MINUS, 0x0C, false, L'-'},
+    {"Escape", VK_ESCAPE, 0x01, false, L'\x1B'},
+    {"BackSpace", VK_BACK, 0x0E, false, L'\b'},
+    {"Tab", VK_TAB, 0x0F, false, L'\t'},
+    {"Home", VK_HOME, 0x47, true, 0},
+    {"Next", VK_NEXT, 0x51, true, 0},
+    {"KP_Divide", VK_DIVIDE, 0x35, true, L'/'},
+    {"KP_Subtract", VK_SUBTRACT, 0x4A, false, L'-'},
+    {"F11", VK_F11, 0x57, false, 0},
+    {"Super_L", VK_LWIN, 0x5B, true, 0},
+    {"Menu", VK_APPS, 0x5D, true, 0},
 };
 
 TEST_F(X11Presenter, KeysArriveWithVirtualKeyScanCodeExtendedBitAndCharacter)
