@@ -192,6 +192,28 @@ TEST_F(X11Presenter, UncoveredXWindowIsRepaintedFromTheStandinsCopy)
         << kxtest::differingPixels(x.picture(shown), capture) << " pixels differ";
 }
 
+// A repaint of one window sends that window alone: another window keeps what
+// another client drew over it.
+TEST_F(X11Presenter, OnlyTheChangedWindowIsSent)
+{
+    HWND other = CreateWindowExW(0, L"PresenterTestWindow", L"presenter other",
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 80, 300, 200, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    kxtest::XWindowId otherShown = 0;
+    ASSERT_TRUE(pumpUntil([&] { return (otherShown = x.find("presenter other")) != 0; }));
+    pumpFor(std::chrono::milliseconds(100)); // activation has changed both captions
+    x.paint(otherShown, 0xFF00FF);
+    const kxtest::XPicture painted = x.picture(otherShown);
+
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    const kxtest::XPicture capture = standinCapture();
+    EXPECT_TRUE(pumpUntil([&] { return kxtest::differingPixels(x.picture(shown), capture) == 0; }));
+    pumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(kxtest::differingPixels(x.picture(otherShown), painted), 0);
+    DestroyWindow(other);
+}
+
 TEST_F(X11Presenter, XWindowFollowsTitlePositionSizeAndVisibility)
 {
     SetWindowTextW(window, L"presenter renamed");

@@ -146,6 +146,17 @@ XWindowId XDisplay::cover(const XPlace& where, unsigned long colour)
     return window;
 }
 
+void XDisplay::paint(XWindowId window, unsigned long colour)
+{
+    const XPlace where = place(window);
+    GC gc = XCreateGC(display_, window, 0, nullptr);
+    XSetForeground(display_, gc, colour);
+    XFillRectangle(display_, window, gc, 0, 0, static_cast<unsigned>(where.width),
+                   static_cast<unsigned>(where.height));
+    XFreeGC(display_, gc);
+    XSync(display_, False);
+}
+
 void XDisplay::destroy(XWindowId window)
 {
     XDestroyWindow(display_, window);

@@ -49,6 +49,8 @@ public:
     // Another client's window over that place, in one colour (0x00RRGGBB),
     // shown until removed.
     XWindowId cover(const XPlace& place, unsigned long colour);
+    // Draws over the whole window in one colour, as any client may.
+    void paint(XWindowId window, unsigned long colour);
     // As a tool that closes windows does it.
     void destroy(XWindowId window);
 
