@@ -20,7 +20,8 @@ namespace standin::priv
 // switched on.
 void windowContentChanged(HWND window);
 
-// A visible top-level window as the presenter mirrors it; screen coordinates.
+// A visible top-level window as the presenter mirrors it (a minimised one
+// too); screen coordinates.
 struct TopLevelView
 {
     HWND window = nullptr;
@@ -33,6 +34,7 @@ struct TopLevelView
     POINT sizeHandle{-1, -1};
     RECT closeBox{}; // empty without a close box
     bool active = false;
+    bool minimized = false;
 
     bool sameLook(const TopLevelView& other) const;
 };

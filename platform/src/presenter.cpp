@@ -81,6 +81,7 @@ TopLevelView viewOf(const Window& window)
         handleWithHit(window, POINT{view.rect.right - 1, view.rect.bottom - 1}, HTBOTTOMRIGHT);
     view.closeBox = closeBoxOnScreen(window);
     view.active = foregroundWindow() == window.handle;
+    view.minimized = (window.style & WS_MINIMIZE) != 0;
     return view;
 }
 } // namespace
@@ -105,7 +106,7 @@ std::vector<TopLevelView> visibleTopLevelViews()
     std::vector<TopLevelView> views;
     for (HWND top : topLevelWindows())
         if (WindowPtr window = findWindow(top))
-            if ((window->style & WS_VISIBLE) && !(window->style & WS_MINIMIZE))
+            if (window->style & WS_VISIBLE)
                 views.push_back(viewOf(*window));
     return views;
 }

@@ -233,6 +233,11 @@ struct Mirror
     POINT xOrigin{};
     POINT offset{};
     bool placed = false;
+    // Iconified (by the presenter for a minimised window, or by the window
+    // manager); until `stateWait` the stand-in is given time to follow a
+    // change the window manager made.
+    bool iconic = false;
+    Clock::time_point stateWait{};
     // A drag given to the stand-in for a change by the window manager.
     bool driving = false;
     RECT driveTarget{};
@@ -303,6 +308,7 @@ public:
         deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
         netWmName = XInternAtom(display, "_NET_WM_NAME", False);
         utf8String = XInternAtom(display, "UTF8_STRING", False);
+        wmState = XInternAtom(display, "WM_STATE", False);
         wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         thread = std::thread([this] { run(); });
     }
@@ -448,6 +454,8 @@ private:
             return configured(*mirror, event.xconfigure);
         case MapNotify:
             return mapped(*mirror);
+        case UnmapNotify:
+            return unmapped(*mirror);
         case DestroyNotify:
             return destroyedElsewhere(*mirror);
         case FocusIn:
@@ -491,6 +499,15 @@ private:
     // distance from the position asked for is its decoration's.
     void mapped(Mirror& mirror)
     {
+        if (mirror.iconic)
+        {
+            // The window manager gave the iconified window back: the program
+            // hears the restore command that a click on its button gives.
+            mirror.iconic = false;
+            mirror.needsImage = true;
+            mirror.stateWait = Clock::now() + driveLimit;
+            PostMessageW(mirror.view.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
         if (mirror.placed)
             return;
         int x = 0, y = 0;
@@ -500,6 +517,34 @@ private:
         mirror.placed = true;
         mirror.xOrigin = POINT{x, y};
         mirror.offset = POINT{x - mirror.syncedRect.left, y - mirror.syncedRect.top};
+    }
+
+    // Unmapped while not iconified by the presenter, with the window
+    // manager's WM_STATE saying iconic: the window manager iconified it, and
+    // the program hears the minimise command. (A window destroyed by another
+    // client is unmapped first, and has no state left to read.)
+    void unmapped(Mirror& mirror)
+    {
+        if (mirror.iconic || !isIconicState(mirror.window))
+            return;
+        mirror.iconic = true;
+        mirror.stateWait = Clock::now() + driveLimit;
+        PostMessageW(mirror.view.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    }
+
+    bool isIconicState(::Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool read = XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type,
+                                             &format, &count, &after, &data) == Success;
+        const bool iconic = read && data && format == 32 && count >= 1 &&
+                            reinterpret_cast<const long*>(data)[0] == IconicState;
+        if (data)
+            XFree(data);
+        return iconic;
     }
 
     // The keyboard focus came to the X window or left it for another
@@ -576,7 +621,12 @@ private:
             seen.insert(view.window);
             auto found = mirrors.find(view.window);
             if (found == mirrors.end())
-                createMirror(view);
+            {
+                if (!view.minimized)
+                    createMirror(view);
+                else
+                    seen.erase(view.window);
+            }
             else if (found->second.window)
                 follow(found->second, view);
         }
@@ -653,8 +703,39 @@ private:
                         static_cast<int>(utf8.size()));
     }
 
+    // A minimised window's X window is iconified (or, with no window manager
+    // to keep an icon, unmapped), a restored one's shown again. While
+    // minimised the stand-in's frame is its icon's and is not followed.
+    bool followMinimized(Mirror& mirror, const TopLevelView& view)
+    {
+        if (view.minimized != mirror.iconic)
+        {
+            if (Clock::now() < mirror.stateWait)
+                return true; // the stand-in is still taking the window manager's change
+            mirror.iconic = view.minimized;
+            if (!view.minimized)
+            {
+                mirror.needsImage = true;
+                XMapWindow(display, mirror.window);
+            }
+            else if (windowManagerRunning())
+                XIconifyWindow(display, mirror.window, screen);
+            else
+                XUnmapWindow(display, mirror.window);
+        }
+        return view.minimized;
+    }
+
+    bool windowManagerRunning()
+    {
+        const std::string name = "WM_S" + std::to_string(screen);
+        return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != 0;
+    }
+
     void follow(Mirror& mirror, const TopLevelView& view)
     {
+        if (followMinimized(mirror, view))
+            return;
         const TopLevelView before = mirror.view;
         mirror.view = view;
         if (!view.sameLook(before))
@@ -719,7 +800,7 @@ private:
 
     void sendImage(Mirror& mirror)
     {
-        if (mirror.imageInFlight || !mirror.window)
+        if (mirror.imageInFlight || !mirror.window || mirror.iconic)
             return;
         const Clock::time_point now = Clock::now();
         if (mirror.needsImage && now - mirror.lastImage >= imagePeriod &&
@@ -768,7 +849,7 @@ private:
     PixelLayout layout;
     bool shared = false;
     int completionEvent = -1;
-    Atom protocols = 0, deleteWindow = 0, netWmName = 0, utf8String = 0;
+    Atom protocols = 0, deleteWindow = 0, netWmName = 0, utf8String = 0, wmState = 0;
     int wake = -1;
     std::atomic<bool> stopping{false};
     std::mutex changedMutex;

@@ -131,8 +131,7 @@ protected:
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return (shown = x.find(title)) != 0; }));
-        // Past the time in which configure notices answer the presenter's own requests.
-        pumpFor(std::chrono::milliseconds(400));
+        pumpFor(std::chrono::milliseconds(50));
         seen.clear();
     }
 
@@ -428,6 +427,41 @@ TEST_F(X11Presenter, PointerLeavingTheXWindowEndsInMouseLeave)
         << cursor.x << ", " << cursor.y;
 }
 
+// The program minimising its window hides the X window (no window manager
+// keeps an icon here); restoring shows it again with the window's picture.
+TEST_F(X11Presenter, MinimisedWindowIsHiddenAndComesBackWhenRestored)
+{
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(pumpUntil([&] { return !x.place(shown).mapped; }));
+    EXPECT_EQ(x.find(title), shown);
+    ShowWindow(window, SW_RESTORE);
+    EXPECT_TRUE(pumpUntil([&] { return x.place(shown).mapped; }));
+    const kxtest::XPicture capture = standinCapture();
+    EXPECT_TRUE(pumpUntil([&] { return kxtest::differingPixels(x.picture(shown), capture) == 0; }));
+}
+
+// The window manager iconifying the X window and giving it back are the
+// minimise and restore commands its buttons give.
+TEST_F(X11Presenter, WindowManagersIconifyAndRestoreAreTheMinimiseAndRestoreCommands)
+{
+    x.unmap(shown);
+    EXPECT_TRUE(pumpUntil([&] { return IsIconic(window) != FALSE; }));
+    ASSERT_NE(firstSeen(WM_SYSCOMMAND), nullptr);
+    EXPECT_EQ(firstSeen(WM_SYSCOMMAND)->wParam & 0xFFF0, static_cast<WPARAM>(SC_MINIMIZE));
+    pumpFor(std::chrono::milliseconds(100));
+    EXPECT_FALSE(x.place(shown).mapped);
+
+    seen.clear();
+    x.map(shown);
+    EXPECT_TRUE(pumpUntil([&] { return IsIconic(window) == FALSE; }));
+    ASSERT_NE(firstSeen(WM_SYSCOMMAND), nullptr);
+    EXPECT_EQ(firstSeen(WM_SYSCOMMAND)->wParam & 0xFFF0, static_cast<WPARAM>(SC_RESTORE));
+    pumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(x.place(shown).mapped);
+    const kxtest::XPicture capture = standinCapture();
+    EXPECT_TRUE(pumpUntil([&] { return kxtest::differingPixels(x.picture(shown), capture) == 0; }));
+}
+
 TEST_F(X11Presenter, WindowManagersCloseRequestIsTheCloseBox)
 {
     x.requestClose(shown);
@@ -460,6 +494,8 @@ const FrameCase frameCases[] = {
 
 TEST_F(X11Presenter, WindowManagersResizeAndMoveDragTheFrame)
 {
+    // Past the time in which configure notices answer the presenter's own requests.
+    pumpFor(std::chrono::milliseconds(400));
     RECT before{100, 80, 500, 380};
     for (const FrameCase& change : frameCases)
     {

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -154,6 +155,30 @@ void XDisplay::paint(XWindowId window, unsigned long colour)
     XFillRectangle(display_, window, gc, 0, 0, static_cast<unsigned>(where.width),
                    static_cast<unsigned>(where.height));
     XFreeGC(display_, gc);
+    XSync(display_, False);
+}
+
+// The state a window manager keeps on a client's window (WM_STATE: the
+// state and the icon window).
+static void setWmState(Display* display, XWindowId window, long state)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const long value[2] = {state, 0};
+    XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 2);
+}
+
+void XDisplay::unmap(XWindowId window)
+{
+    setWmState(display_, window, IconicState);
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XDisplay::map(XWindowId window)
+{
+    setWmState(display_, window, NormalState);
+    XMapWindow(display_, window);
     XSync(display_, False);
 }
 

@@ -46,6 +46,9 @@ public:
     void requestClose(XWindowId window);
     void moveResize(XWindowId window, int x, int y, int width, int height);
     void focus(XWindowId window);
+    // A window manager iconifying a window and giving it back.
+    void unmap(XWindowId window);
+    void map(XWindowId window);
     // Another client's window over that place, in one colour (0x00RRGGBB),
     // shown until removed.
     XWindowId cover(const XPlace& place, unsigned long colour);
