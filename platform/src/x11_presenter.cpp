@@ -14,6 +14,7 @@
 // and resizes become a drag of the stand-in's frame, so the program gets the
 // messages of the modal move and size loop.
 #include "Presenter.hpp"
+#include "X11Image.hpp"
 #include "X11Input.hpp"
 
 #include <standin/window_control.hpp>
@@ -21,19 +22,15 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -59,165 +56,12 @@ const auto driveLimit = std::chrono::seconds(2);
 // answers to it, not the window manager's own doing.
 const auto answerTime = std::chrono::milliseconds(300);
 
-std::atomic<int> lastXError{0};
-
-// Errors of requests about windows that are just going away are expected;
-// none ends the process.
-int noteXError(Display*, XErrorEvent* error)
-{
-    lastXError = error->error_code;
-    return 0;
-}
-
-// How the visual packs a pixel: 8-bit channels at these shifts. The usual
-// one (red, green, blue from the top down) is the desktop's own layout.
-struct PixelLayout
-{
-    int red = 16, green = 8, blue = 0;
-
-    static int shiftOf(unsigned long mask)
-    {
-        int shift = 0;
-        while (mask && !(mask & 1))
-        {
-            mask >>= 1;
-            ++shift;
-        }
-        return shift;
-    }
-
-    explicit PixelLayout(const Visual* visual)
-        : red(shiftOf(visual->red_mask)), green(shiftOf(visual->green_mask)),
-          blue(shiftOf(visual->blue_mask))
-    {
-    }
-
-    bool isDesktops() const { return red == 16 && green == 8 && blue == 0; }
-
-    // From the desktop's 0xAARRGGBB.
-    std::uint32_t convert(std::uint32_t pixel) const
-    {
-        return (((pixel >> 16) & 0xFFu) << red) | (((pixel >> 8) & 0xFFu) << green) |
-               ((pixel & 0xFFu) << blue);
-    }
-};
-
-// One window's image: in a shared-memory segment the server reads directly,
-// or in plain memory sent with the request.
-class WindowImage
-{
-public:
-    WindowImage(Display* display, Visual* visual, int depth, int width, int height, bool shared)
-        : display(display), width(width), height(height)
-    {
-        if (shared && createShared(visual, depth))
-            return;
-        image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                             static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
-        if (image)
-            image->data = static_cast<char*>(
-                std::calloc(static_cast<std::size_t>(image->bytes_per_line) * height, 1));
-    }
-
-    ~WindowImage()
-    {
-        if (!image)
-            return;
-        if (isShared())
-        {
-            XShmDetach(display, &segment);
-            XSync(display, False);
-        }
-        XDestroyImage(image); // frees plain data; shared data is detached below
-        if (isShared())
-            shmdt(segment.shmaddr);
-    }
-
-    WindowImage(const WindowImage&) = delete;
-    WindowImage& operator=(const WindowImage&) = delete;
-
-    bool valid() const { return image && image->data; }
-    bool isShared() const { return segment.shmaddr != nullptr; }
-    bool fits(int w, int h) const { return w == width && h == height; }
-
-    void fill(const WindowPicture& picture, const PixelLayout& layout)
-    {
-        for (int y = 0; y < picture.height && picture.top + y < height; ++y)
-        {
-            auto* row = reinterpret_cast<std::uint32_t*>(
-                image->data + static_cast<std::size_t>(picture.top + y) * image->bytes_per_line);
-            const std::uint32_t* source =
-                picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
-            const int count = std::min(picture.width, width - picture.left);
-            if (layout.isDesktops())
-                std::memcpy(row + picture.left, source, static_cast<std::size_t>(count) * 4);
-            else
-                for (int x = 0; x < count; ++x)
-                    row[picture.left + x] = layout.convert(source[x]);
-        }
-    }
-
-    // True when the server tells of the copy's completion later.
-    bool put(::Window window, GC gc)
-    {
-        const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
-        if (isShared())
-            return XShmPutImage(display, window, gc, image, 0, 0, 0, 0, w, h, True) != 0;
-        XPutImage(display, window, gc, image, 0, 0, 0, 0, w, h);
-        return false;
-    }
-
-private:
-    bool createShared(Visual* visual, int depth)
-    {
-        image =
-            XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
-                            &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        if (!image)
-            return false;
-        const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * height;
-        segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        void* address =
-            segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment.shmid, nullptr, 0);
-        if (segment.shmid >= 0)
-            shmctl(segment.shmid, IPC_RMID, nullptr); // gone once both sides detach
-        if (address == reinterpret_cast<void*>(-1))
-            return dropShared();
-        segment.shmaddr = image->data = static_cast<char*>(address);
-        segment.readOnly = False;
-        lastXError = 0;
-        XShmAttach(display, &segment);
-        XSync(display, False); // a server on another machine refuses here
-        if (lastXError != 0)
-        {
-            shmdt(segment.shmaddr);
-            segment.shmaddr = nullptr;
-            return dropShared();
-        }
-        return true;
-    }
-
-    bool dropShared()
-    {
-        image->data = nullptr;
-        XDestroyImage(image);
-        image = nullptr;
-        return false;
-    }
-
-    Display* display;
-    int width;
-    int height;
-    XImage* image = nullptr;
-    XShmSegmentInfo segment{};
-};
-
 // The X side of one stand-in window, and what the presenter knows of it.
 struct Mirror
 {
     ::Window window = 0;
     GC gc = nullptr;
-    std::unique_ptr<WindowImage> image;
+    std::unique_ptr<x11::WindowImage> image;
     TopLevelView view;
     bool imageInFlight = false;
     bool needsImage = true;
@@ -298,7 +142,7 @@ public:
           visual(DefaultVisual(connection, screen)), depth(DefaultDepth(connection, screen)),
           layout(visual)
     {
-        XSetErrorHandler(noteXError);
+        XSetErrorHandler(x11::noteXError);
         int major = 0, minor = 0;
         Bool pixmaps = False;
         shared = XShmQueryVersion(display, &major, &minor, &pixmaps) != 0;
@@ -344,7 +188,7 @@ public:
         const Visual* visual = DefaultVisual(display, screen);
         const int depth = DefaultDepth(display, screen);
         auto eightBits = [](unsigned long mask)
-        { return (mask >> PixelLayout::shiftOf(mask)) == 0xFF; };
+        { return (mask >> x11::PixelLayout::shiftOf(mask)) == 0xFF; };
         return visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
                eightBits(visual->red_mask) && eightBits(visual->green_mask) &&
                eightBits(visual->blue_mask) && bitsPerPixel(display, depth) == 32;
@@ -433,41 +277,38 @@ private:
         {
             if (Mirror* mirror = mirrorOf(reinterpret_cast<XShmCompletionEvent&>(event).drawable))
                 mirror->imageInFlight = false;
-            return;
         }
-        if (event.type == MappingNotify)
-        {
-            // The keyboard's map changed (a tool may lend a key a new symbol).
-            XRefreshKeyboardMapping(&event.xmapping);
-            return;
-        }
-        Mirror* mirror = mirrorOf(event.xany.window);
-        if (!mirror)
-            return;
+        else if (event.type == MappingNotify)
+            XRefreshKeyboardMapping(&event.xmapping); // a tool may lend a key a new symbol
+        else if (Mirror* mirror = mirrorOf(event.xany.window))
+            handleWindowEvent(*mirror, event);
+    }
+
+    void handleWindowEvent(Mirror& mirror, XEvent& event)
+    {
         switch (event.type)
         {
         case Expose:
-            if (event.xexpose.count == 0)
-                mirror->exposed = true;
+            mirror.exposed = mirror.exposed || event.xexpose.count == 0;
             return;
         case ConfigureNotify:
-            return configured(*mirror, event.xconfigure);
+            return configured(mirror, event.xconfigure);
         case MapNotify:
-            return mapped(*mirror);
+            return mapped(mirror);
         case UnmapNotify:
-            return unmapped(*mirror);
+            return unmapped(mirror);
         case DestroyNotify:
-            return destroyedElsewhere(*mirror);
+            return destroyedElsewhere(mirror);
         case FocusIn:
         case FocusOut:
-            return focusChanged(*mirror, event.xfocus);
+            return focusChanged(mirror, event.xfocus);
         case ClientMessage:
             if (event.xclient.message_type == protocols &&
                 static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
-                closeLikeAPerson(mirror->view.window);
+                closeLikeAPerson(mirror.view.window);
             return;
         default:
-            x11::deliverInput(event, POINT{mirror->view.rect.left, mirror->view.rect.top});
+            x11::deliverInput(event, POINT{mirror.view.rect.left, mirror.view.rect.top});
         }
     }
 
@@ -825,7 +666,7 @@ private:
             if (width <= 0 || height <= 0)
                 return;
             mirror.image =
-                std::make_unique<WindowImage>(display, visual, depth, width, height, shared);
+                std::make_unique<x11::WindowImage>(display, visual, depth, width, height, shared);
             if (!mirror.image->valid())
             {
                 mirror.image.reset();
@@ -846,7 +687,7 @@ private:
     int screen;
     Visual* visual;
     int depth;
-    PixelLayout layout;
+    x11::PixelLayout layout;
     bool shared = false;
     int completionEvent = -1;
     Atom protocols = 0, deleteWindow = 0, netWmName = 0, utf8String = 0, wmState = 0;
