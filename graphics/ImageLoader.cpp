@@ -50,10 +50,11 @@ public:
     // else copied into the array.
     void keep(Decoded& decoded, std::size_t pictureBytes)
     {
-        if (byteCount != 0 && decoded.get() == pixels.data() && pictureBytes == byteCount)
+        // The decoder's picture is never larger than the buffer it asked for.
+        if (byteCount != 0 && decoded.get() == pixels.data())
         {
             decoded.release();
-            pixels.resize(byteCount);
+            pixels.resize(pictureBytes);
             return;
         }
         pixels.assign(decoded.get(), decoded.get() + pictureBytes);
