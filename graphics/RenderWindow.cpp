@@ -1,9 +1,18 @@
 #include <kelmo/graphics/RenderWindow.hpp>
 
+#include "FramebufferReader.hpp"
+
 namespace kx
 {
 
-RenderWindow::RenderWindow(HWND handle, const ContextSettings& settings)
+RenderWindow::RenderWindow(VideoMode mode, const String& title, std::uint32_t style,
+                           const ContextSettings& settings)
+{
+    // From the constructor body, so that set-up reaches this class's onCreate.
+    create(mode, title, style, settings);
+}
+
+RenderWindow::RenderWindow(WindowHandle handle, const ContextSettings& settings)
 {
     // From the constructor body, so that set-up reaches this class's onCreate.
     create(handle, settings);
@@ -14,6 +23,18 @@ Vector2u RenderWindow::getSize() const
     return Window::getSize();
 }
 
+Image RenderWindow::capture()
+{
+    Image screenshot;
+    if (!activate(true))
+        return screenshot;
+    const Vector2u size = getSize();
+    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(size);
+    if (!pixels.empty())
+        screenshot.create(size.x, size.y, pixels.data());
+    return screenshot;
+}
+
 void RenderWindow::onCreate()
 {
     RenderTarget::initialize();
@@ -21,8 +42,11 @@ void RenderWindow::onCreate()
 
 void RenderWindow::onResize()
 {
-    // Same world rectangle; the next draw recomputes the viewport in pixels.
-    setView(getView());
+    // The default view takes the new size; the current one keeps its world
+    // rectangle, and the next draw recomputes its viewport in pixels.
+    const View current = getView();
+    RenderTarget::initialize();
+    setView(current);
 }
 
 bool RenderWindow::activate(bool active)
