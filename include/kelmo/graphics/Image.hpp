@@ -50,6 +50,9 @@ public:
     /// \brief Encodes the image into a file whose format follows the
     /// extension (case ignored): .png, .jpg or .jpeg (quality 90), .bmp, .tga.
     ///
+    /// PNG, BMP (32 bits per pixel) and TGA keep every pixel exactly; JPEG is
+    /// lossy and keeps no alpha.
+    ///
     /// An empty image, another extension or a file that cannot be written
     /// gives false and one line on err().
     bool saveToFile(const std::string& path) const;
