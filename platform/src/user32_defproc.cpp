@@ -91,7 +91,9 @@ LRESULT onNcCalcSize(const Window& window, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT onSetCursor(const Window& window, HWND handle, WPARAM wParam, LPARAM lParam)
+// The cursor is set, but the answer lets the message go on (0) whatever the
+// area, as Wine answers; only a parent that halts the message gives TRUE.
+LRESULT onSetCursor(const Window& window, WPARAM wParam, LPARAM lParam)
 {
     if (window.parent && (window.style & WS_CHILD))
         if (sendMessage(window.parent, WM_SETCURSOR, wParam, lParam))
@@ -100,17 +102,12 @@ LRESULT onSetCursor(const Window& window, HWND handle, WPARAM wParam, LPARAM lPa
     if (hit == HTCLIENT)
     {
         if (HCURSOR cursor = window.windowClass->cursor)
-        {
             SetCursor(cursor);
-            return TRUE;
-        }
         return FALSE;
     }
-    (void)handle;
-    if (hit == HTERROR || hit == HTNOWHERE)
-        return FALSE;
-    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
-    return TRUE;
+    if (hit != HTERROR && hit != HTNOWHERE)
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
+    return FALSE;
 }
 
 LRESULT onMouseActivate(const Window& window, WPARAM wParam, LPARAM lParam)
@@ -309,7 +306,7 @@ LRESULT defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SYSCOMMAND:
         return onSysCommand(handle, wParam, lParam);
     case WM_SETCURSOR:
-        return onSetCursor(*window, handle, wParam, lParam);
+        return onSetCursor(*window, wParam, lParam);
     case WM_MOUSEACTIVATE:
         return onMouseActivate(*window, wParam, lParam);
     case WM_ACTIVATE:

@@ -424,10 +424,12 @@ bool applyWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int 
     activateIfAsked(handle, *window, pos.flags);
     if (IsWindow(handle))
         sendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-    // A hidden window gives up activation, focus and capture afterwards.
+    // A hidden window gives up activation and focus afterwards.
     if ((pos.flags & SWP_HIDEWINDOW) && IsWindow(handle))
         windowGoingAway(handle);
-    checkMouseLeave();
+    // A window on its way out keeps its mouse tracking to the end.
+    if (!window->destroying)
+        checkMouseLeave();
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <standin/window_control.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace standin::priv
@@ -494,7 +495,14 @@ void queueRawInput(const RawInput& event)
     input.keyFlags = mouseKeyFlags();
     {
         std::lock_guard<std::mutex> guard(rawMutex());
-        rawQueue().push_back(input);
+        std::deque<RawInput>& queue = rawQueue();
+        // A movement not yet read is replaced by the next one: the thread
+        // sees one WM_MOUSEMOVE at the latest position.
+        if (input.kind == RawInput::Kind::Move && !queue.empty() &&
+            queue.back().kind == RawInput::Kind::Move && queue.back().keyFlags == input.keyFlags)
+            queue.back() = input;
+        else
+            queue.push_back(input);
     }
     const DWORD owner = threadFor(input);
     if (owner)
@@ -641,6 +649,14 @@ KX_EXTERN_C HWND WINAPI WindowFromPoint(POINT point)
 
 namespace
 {
+// The default mouse settings (thresholds 6 and 10, speed 1) double a relative
+// step longer than the first threshold, on each axis by itself.
+LONG accelerated(LONG step)
+{
+    const LONG firstThreshold = 6;
+    return (step > firstThreshold || step < -firstThreshold) ? step * 2 : step;
+}
+
 void sendMouseInput(const MOUSEINPUT& input)
 {
     if (input.dwFlags & MOUSEEVENTF_MOVE)
@@ -655,8 +671,8 @@ void sendMouseInput(const MOUSEINPUT& input)
         }
         else
         {
-            target.x += input.dx;
-            target.y += input.dy;
+            target.x += accelerated(input.dx);
+            target.y += accelerated(input.dy);
         }
         standin::moveMouse(target.x, target.y);
     }
@@ -758,6 +774,9 @@ namespace standin
 {
 void moveMouse(int x, int y)
 {
+    // The cursor stays on the desktop.
+    x = std::clamp(x, 0, desktopWidth() - 1);
+    y = std::clamp(y, 0, desktopHeight() - 1);
     mouse().position = POINT{x, y};
     RawInput input;
     input.kind = RawInput::Kind::Move;
