@@ -10,7 +10,7 @@ namespace standin::priv
 {
 namespace
 {
-thread_local bool altPressedAlone = false;
+thread_local bool menuKeyAlone = false;
 
 void storeText(Window& window, LPARAM text, bool unicode)
 {
@@ -152,21 +152,37 @@ HWND topLevelOf(HWND handle)
     return window ? window->handle : handle;
 }
 
+// Alt pressed and released alone, or F10, opens the window menu from the
+// keyboard (SC_KEYMENU with 0); Shift+F10 asks for the context menu first.
 LRESULT onSysKey(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool altDown = (HIWORD(lParam) & KF_ALTDOWN) != 0;
     if (message == WM_SYSKEYDOWN)
     {
-        altPressedAlone = (wParam == VK_MENU);
+        menuKeyAlone = altDown && wParam == VK_MENU;
+        if (!altDown && wParam == VK_F10)
+        {
+            menuKeyAlone = true;
+            if (GetKeyState(VK_SHIFT) & 0x8000)
+                sendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), -1);
+        }
         if (wParam == VK_F4 && altDown)
             PostMessageW(topLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
-    if (message == WM_SYSKEYUP && (wParam == VK_MENU || wParam == VK_F10) && altPressedAlone)
-    {
-        altPressedAlone = false;
+    if (message == WM_SYSKEYUP && (wParam == VK_MENU || wParam == VK_F10) && menuKeyAlone)
         sendMessage(topLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
-    }
+    menuKeyAlone = false;
+    return 0;
+}
+
+// Alt with a character looks for it in the window menu: SC_KEYMENU with the
+// character (not for Tab and Escape, which the system keeps).
+LRESULT onSysChar(HWND handle, WPARAM wParam, LPARAM lParam)
+{
+    if (!(HIWORD(lParam) & KF_ALTDOWN) || wParam == L'\t' || wParam == 0x1B)
+        return 0;
+    sendMessage(handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
     return 0;
 }
 
@@ -333,8 +349,10 @@ LRESULT defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
         return onSysKey(handle, message, wParam, lParam);
+    case WM_SYSCHAR:
+        return onSysChar(handle, wParam, lParam);
     case WM_KEYDOWN:
-        altPressedAlone = false;
+        menuKeyAlone = false;
         return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:

@@ -323,6 +323,29 @@ UINT genericKey(UINT virtualKey, bool* extended)
     }
 }
 
+// Whether a key went down while Alt was held: Alt's own release then comes as
+// WM_KEYUP, since the menu it would open is not wanted.
+bool& altUsedInChord()
+{
+    static bool used = false;
+    return used;
+}
+
+bool isSystemKey(const RawInput& input, UINT key, bool system)
+{
+    if (key == VK_MENU)
+    {
+        bool& chord = altUsedInChord();
+        if (!input.up)
+            chord = false;
+        return !input.controlDown && !(input.up && chord);
+    }
+    if (input.altDown && !input.up)
+        altUsedInChord() = true;
+    const bool altChord = input.altDown && !input.controlDown;
+    return system || altChord || key == VK_F10;
+}
+
 void cookKey(DWORD thread, const RawInput& input)
 {
     bool system = false;
@@ -331,9 +354,7 @@ void cookKey(DWORD thread, const RawInput& input)
         return;
     bool extended = input.extended;
     const UINT key = genericKey(input.virtualKey, &extended);
-    const bool altChord = input.altDown && !input.controlDown;
-    const bool sysKey =
-        system || altChord || key == VK_F10 || (key == VK_MENU && !input.controlDown);
+    const bool sysKey = isSystemKey(input, key, system);
     UINT message = input.up ? WM_KEYUP : WM_KEYDOWN;
     if (sysKey)
         message = input.up ? WM_SYSKEYUP : WM_SYSKEYDOWN;
@@ -471,14 +492,18 @@ unsigned sidedKey(unsigned virtualKey, unsigned scanCode, bool extended)
     }
 }
 
-void queueKey(unsigned virtualKey, unsigned scanCode, bool extended, bool up)
+// A key by virtual key; a scan code of 0 is the key's usual one when
+// `usualScanCode`, else it stays 0 as SendInput leaves it.
+void queueKey(unsigned virtualKey, unsigned scanCode, bool extended, bool up,
+              bool usualScanCode = true)
 {
     virtualKey = sidedKey(virtualKey, scanCode, extended);
     RawInput input;
     input.kind = RawInput::Kind::Key;
     input.virtualKey = virtualKey;
     input.extended = extended;
-    input.scanCode = scanCode ? scanCode : typedScanCode(virtualKey, &input.extended);
+    input.scanCode =
+        (scanCode || !usualScanCode) ? scanCode : typedScanCode(virtualKey, &input.extended);
     input.repeat = !up && keyIsDown(virtualKey);
     input.up = up;
     pressKeyState(virtualKey, !up);
@@ -723,7 +748,7 @@ void sendKeyInput(const KEYBDINPUT& input)
     if (input.dwFlags & KEYEVENTF_SCANCODE)
         key = MapVirtualKeyW(input.wScan, MAPVK_VSC_TO_VK_EX);
     const bool extended = (input.dwFlags & KEYEVENTF_EXTENDEDKEY) != 0;
-    queueKey(key, input.wScan, extended, up);
+    queueKey(key, input.wScan, extended, up, false);
 }
 } // namespace
 
