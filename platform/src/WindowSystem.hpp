@@ -72,6 +72,7 @@ struct Window
     bool destroying = false;
     bool destroyed = false;
     bool needsSizeMessages = true;
+    bool restoresMaximized = false; // minimised from maximised
     bool needsPaint = false;
     bool needsErase = false;
     bool closeBoxPressed = false;

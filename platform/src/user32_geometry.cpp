@@ -248,7 +248,8 @@ ShowPlan planFor(int command, const Window& window)
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
-        plan.state = 0;
+        // A window minimised from maximised opens maximised again.
+        plan.state = (current == WS_MINIMIZE && window.restoresMaximized) ? WS_MAXIMIZE : 0;
         break;
     default:
         break;
@@ -267,6 +268,8 @@ void changeShowState(HWND handle, Window& window, const ShowPlan& plan, UINT fla
 {
     if (!(window.style & (WS_MINIMIZE | WS_MAXIMIZE)))
         restoreRect(handle) = window.rect;
+    if (plan.state == WS_MINIMIZE)
+        window.restoresMaximized = (window.style & WS_MAXIMIZE) != 0;
     RECT target = restoreRect(handle);
     if (plan.state == WS_MINIMIZE)
         target = minimizedRect(window);
@@ -557,6 +560,12 @@ KX_EXTERN_C BOOL WINAPI IsIconic(HWND handle)
 {
     WindowPtr window = checkedWindow(handle);
     return (window && (window->style & WS_MINIMIZE)) ? TRUE : FALSE;
+}
+
+KX_EXTERN_C BOOL WINAPI IsZoomed(HWND handle)
+{
+    WindowPtr window = checkedWindow(handle);
+    return (window && (window->style & WS_MAXIMIZE)) ? TRUE : FALSE;
 }
 
 // The normal position is where the window is when neither minimised nor

@@ -164,8 +164,9 @@ bool runCreationMessages(const CreateRequest& request, const WindowPtr& window)
         return false;
     if (!IsWindow(handle))
         return false;
-    // Children hear their size at once; a top-level window when first shown.
-    if (window->parent)
+    // Children and pop-ups hear their size at once; an overlapped window when
+    // first shown.
+    if (window->parent || (window->style & WS_POPUP))
         sendInitialSize(handle);
     if (window->parent && !(window->exStyle & WS_EX_NOPARENTNOTIFY))
         sendMessage(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, window->id),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 using namespace kxtest;
 
@@ -185,5 +186,91 @@ TEST_F(WindowFrameProbe, AMaximisedFrameHangsOutsideTheScreen)
     GetWindowRect(top, &rect);
     EXPECT_EQ(100, rect.left);
     EXPECT_EQ(400, rect.right - rect.left);
+}
+
+// Maximised, minimised from there, and restored: the window opens maximised
+// again, then goes back to its normal place.
+TEST_F(WindowFrameProbe, MaximiseMinimiseAndRestoreTwice)
+{
+    HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300);
+    SetForegroundWindow(top);
+    pumpMessages();
+    log().keepOnly({WM_QUERYOPEN, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING, WM_NCCALCSIZE,
+                    WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE});
+    const std::vector<ExpectedMessage> toMaximised{
+        msg("top", WM_GETMINMAXINFO),
+        msg("top", WM_WINDOWPOSCHANGING),
+        msg("top", WM_GETMINMAXINFO),
+        msgW("top", WM_NCCALCSIZE, TRUE),
+        msg("top", WM_WINDOWPOSCHANGED),
+        msgWL("top", WM_MOVE, 0, MAKELPARAM(0, 19)),
+        msgWL("top", WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1920, 1061)),
+    };
+    std::vector<ExpectedMessage> reopened{msg("top", WM_QUERYOPEN)};
+    reopened.insert(reopened.end(), toMaximised.begin(), toMaximised.end());
+    // Where the minimised window goes differs (see MinimiseAndRestore).
+    struct Step
+    {
+        const char* what;
+        int command;
+        std::vector<ExpectedMessage> expected;
+        BOOL zoomed;
+    };
+    const Step steps[] = {
+        {"maximise", SW_MAXIMIZE, toMaximised, TRUE},
+        {"maximise again", SW_MAXIMIZE, {}, TRUE},
+        {"minimise",
+         SW_MINIMIZE,
+         {msg("top", WM_WINDOWPOSCHANGING), msg("top", WM_GETMINMAXINFO),
+          msgW("top", WM_NCCALCSIZE, TRUE), msg("top", WM_WINDOWPOSCHANGED),
+          msgW("top", WM_MOVE, 0), msgWL("top", WM_SIZE, SIZE_MINIMIZED, 0)},
+         FALSE},
+        {"restore from minimised", SW_RESTORE, reopened, TRUE},
+        {"restore from maximised",
+         SW_RESTORE,
+         {msg("top", WM_WINDOWPOSCHANGING), msg("top", WM_GETMINMAXINFO),
+          msgW("top", WM_NCCALCSIZE, TRUE), msg("top", WM_WINDOWPOSCHANGED),
+          msgWL("top", WM_MOVE, 0, MAKELPARAM(104, 123)),
+          msgWL("top", WM_SIZE, SIZE_RESTORED, MAKELPARAM(392, 273))},
+         FALSE},
+    };
+    for (const Step& step : steps)
+    {
+        log().clear();
+        ShowWindow(top, step.command);
+        std::printf("--- %s\n%s", step.what, describe(log().seen()).c_str());
+        EXPECT_TRUE(matchesSequence(log().seen(), step.expected)) << step.what;
+        EXPECT_EQ(step.zoomed, IsZoomed(top)) << step.what;
+    }
+    log().keepOnly({});
+}
+
+// A pop-up hears its size and place right after WM_CREATE, shown or not; an
+// overlapped window only when it is first shown.
+TEST_F(WindowFrameProbe, APopupHearsItsSizeRightAfterCreation)
+{
+    log().keepOnly({WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
+                    WM_WINDOWPOSCHANGED});
+    for (DWORD visible : {DWORD{0}, DWORD{WS_VISIBLE}})
+    {
+        log().clear();
+        HWND popup = make(WS_POPUP | visible, 200, 100, "popup");
+        std::vector<ExpectedMessage> expected{
+            msg("popup", WM_NCCREATE),
+            msgW("popup", WM_NCCALCSIZE, FALSE),
+            msg("popup", WM_CREATE),
+            msgWL("popup", WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100)),
+            msgWL("popup", WM_MOVE, 0, MAKELPARAM(100, 100)),
+        };
+        if (visible)
+            expected.insert(expected.end(), {msgW("popup", WM_SHOWWINDOW, TRUE),
+                                             msg("popup", WM_WINDOWPOSCHANGED)});
+        std::printf("--- pop-up created %s\n%s", visible ? "visible" : "hidden",
+                    describe(log().seen()).c_str());
+        EXPECT_TRUE(matchesSequence(log().seen(), expected));
+        DestroyWindow(popup);
+        created.pop_back();
+    }
+    log().keepOnly({});
 }
 } // namespace
