@@ -327,6 +327,31 @@ TEST_F(MouseProbe, RelativeMovesAreAccelerated)
     pumpAwhile();
 }
 
+// The documentation gives WM_MOUSEHWHEEL's position in screen coordinates,
+// as the stand-in does; Wine 8 gives client coordinates, which the probe
+// takes as well.
+TEST_F(MouseProbe, HorizontalWheelPosition)
+{
+    SetCursorPos(300, 250);
+    pumpAwhile();
+    log().keepOnly({WM_MOUSEHWHEEL});
+    log().clear();
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_HWHEEL;
+    wheel.mi.mouseData = WHEEL_DELTA;
+    SendInput(1, &wheel, sizeof(INPUT));
+    for (int i = 0; i < 50 && log().seen().empty(); ++i)
+        pumpAwhile(1);
+    ASSERT_EQ(1u, log().seen().size()) << describe(log().seen());
+    const SeenMessage& seen = log().seen().front();
+    EXPECT_EQ("parent", seen.window);
+    EXPECT_EQ(static_cast<WPARAM>(MAKEWPARAM(0, WHEEL_DELTA)), seen.wParam);
+    const LPARAM onScreen = MAKELPARAM(300, 250);
+    const LPARAM inClient = MAKELPARAM(300 - 104, 250 - 123);
+    EXPECT_TRUE(seen.lParam == onScreen || seen.lParam == inClient) << seen.lParam;
+}
+
 // The default procedure sets the cursor but lets the message go on (0),
 // whatever the area.
 TEST_F(MouseProbe, DefaultSetCursorAnswersZero)
