@@ -264,8 +264,28 @@ RECT& restoreRect(HWND handle)
     return saved[handle];
 }
 
+// A minimised window has no keyboard focus; opened again while active, it
+// takes the focus back.
+void dropFocusForMinimise(HWND handle)
+{
+    if (GetFocus() == handle || IsChild(handle, GetFocus()))
+        SetFocus(nullptr);
+}
+
+void takeFocusAfterOpening(HWND handle, DWORD previousState)
+{
+    WindowPtr window = findWindow(handle);
+    if (!window || !(previousState & WS_MINIMIZE) || (window->style & WS_MINIMIZE))
+        return;
+    if (GetActiveWindow() == handle && GetFocus() == nullptr)
+        SetFocus(handle);
+}
+
 void changeShowState(HWND handle, Window& window, const ShowPlan& plan, UINT flags)
 {
+    const DWORD previousState = window.style & (WS_MINIMIZE | WS_MAXIMIZE);
+    if (plan.state == WS_MINIMIZE)
+        dropFocusForMinimise(handle);
     if (!(window.style & (WS_MINIMIZE | WS_MAXIMIZE)))
         restoreRect(handle) = window.rect;
     if (plan.state == WS_MINIMIZE)
@@ -278,6 +298,7 @@ void changeShowState(HWND handle, Window& window, const ShowPlan& plan, UINT fla
     window.style = (window.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | plan.state;
     applyWindowPos(handle, HWND_TOP, target.left, target.top, target.right - target.left,
                    target.bottom - target.top, flags | SWP_FRAMECHANGED);
+    takeFocusAfterOpening(handle, previousState);
 }
 } // namespace
 

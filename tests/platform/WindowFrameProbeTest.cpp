@@ -274,3 +274,35 @@ TEST_F(WindowFrameProbe, APopupHearsItsSizeRightAfterCreation)
     log().keepOnly({});
 }
 } // namespace
+
+namespace
+{
+// Minimising the active window takes its focus away; restoring gives it back.
+// Wine also sends WM_ACTIVATE after the focus when restoring.
+TEST_F(WindowFrameProbe, MinimisingTakesTheFocusAndRestoringGivesItBack)
+{
+    HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300);
+    SetForegroundWindow(top);
+    SetFocus(top);
+    pumpMessages();
+    log().keepOnly(
+        {WM_KILLFOCUS, WM_SETFOCUS, WM_ACTIVATE, WM_WINDOWPOSCHANGED, WM_SIZE, WM_QUERYOPEN});
+    log().clear();
+    ShowWindow(top, SW_MINIMIZE);
+    std::printf("--- minimise\n%s", describe(log().seen()).c_str());
+    EXPECT_TRUE(matchesSequence(log().seen(),
+                                {msgW("top", WM_KILLFOCUS, 0), msg("top", WM_WINDOWPOSCHANGED),
+                                 msgWL("top", WM_SIZE, SIZE_MINIMIZED, 0)}));
+    EXPECT_EQ(nullptr, GetFocus());
+    EXPECT_EQ(top, GetActiveWindow());
+    log().clear();
+    ShowWindow(top, SW_RESTORE);
+    std::printf("--- restore\n%s", describe(log().seen()).c_str());
+    EXPECT_TRUE(matchesSequence(log().seen(),
+                                {msg("top", WM_QUERYOPEN), msg("top", WM_WINDOWPOSCHANGED),
+                                 msgW("top", WM_SIZE, SIZE_RESTORED), msgW("top", WM_SETFOCUS, 0),
+                                 optionalMsg("top", WM_ACTIVATE)}));
+    EXPECT_EQ(top, GetFocus());
+    log().keepOnly({});
+}
+} // namespace
