@@ -134,6 +134,9 @@ LRESULT defaultHitTest(const Window& window, POINT screen);
 bool applyWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 void sendInitialSize(HWND window);
 bool showWindow(HWND window, int command);
+// Maximises a window without showing or activating it (WS_MAXIMIZE given at
+// creation).
+void maximizeHidden(HWND window);
 // Moving or sizing by the frame (WM_SYSCOMMAND SC_MOVE, SC_SIZE from the mouse).
 void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam);
 

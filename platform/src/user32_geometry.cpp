@@ -474,6 +474,19 @@ void sendInitialSize(HWND handle)
         sendMessage(handle, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
 }
 
+void maximizeHidden(HWND handle)
+{
+    WindowPtr window = findWindow(handle);
+    if (!window)
+        return;
+    ShowPlan plan;
+    plan.show = (window->style & WS_VISIBLE) != 0;
+    plan.activate = false;
+    plan.state = WS_MAXIMIZE;
+    plan.changeState = true;
+    changeShowState(handle, *window, plan, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool showWindow(HWND handle, int command)
 {
     WindowPtr window = checkedWindow(handle);
@@ -682,9 +695,14 @@ KX_EXTERN_C int WINAPI GetSystemMetrics(int index)
     case SM_CYSIZE:
         return captionButtonSize;
     case SM_CXMINTRACK:
+    case SM_CXMIN:
         return 116;
     case SM_CYMINTRACK:
+    case SM_CYMIN:
         return 27;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return 17;
     case SM_CXMAXTRACK:
         return desktopWidth() + 12;
     case SM_CYMAXTRACK:

@@ -699,7 +699,12 @@ void sendMouseInput(const MOUSEINPUT& input)
             target.x += accelerated(input.dx);
             target.y += accelerated(input.dy);
         }
-        standin::moveMouse(target.x, target.y);
+        // A relative step of nothing is no movement.
+        const POINT now = mouse().position;
+        const bool still =
+            !(input.dwFlags & MOUSEEVENTF_ABSOLUTE) && target.x == now.x && target.y == now.y;
+        if (!still)
+            standin::moveMouse(target.x, target.y);
     }
     struct Flag
     {

@@ -258,6 +258,25 @@ TEST_F(MouseProbe, QueuedMovesAreCoalesced)
           });
 }
 
+// SetCursorPos to where the cursor is still makes a WM_MOUSEMOVE; a relative
+// step of nothing does not.
+TEST_F(MouseProbe, MovesThatGoNowhere)
+{
+    moveOnto(parent, 100, 100);
+    log().keepOnly({WM_MOUSEMOVE});
+    log().clear();
+    SetCursorPos(204, 223);
+    pumpAwhile();
+    EXPECT_EQ(1u, log().seen().size()) << describe(log().seen());
+    log().clear();
+    INPUT still{};
+    still.type = INPUT_MOUSE;
+    still.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &still, sizeof(INPUT));
+    pumpAwhile();
+    EXPECT_TRUE(log().seen().empty()) << describe(log().seen());
+}
+
 TEST_F(MouseProbe, TheCursorStaysOnTheDesktop)
 {
     struct Case
