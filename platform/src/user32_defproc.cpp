@@ -363,6 +363,10 @@ LRESULT defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CANCELMODE:
+        if (GetCapture() == handle)
+            ReleaseCapture();
+        return 0;
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
         return TRUE;

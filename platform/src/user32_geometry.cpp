@@ -85,12 +85,19 @@ void updateSurface(Window& window)
         window.surface.resize(width, height, 0xFFFFFFFF);
 }
 
-// The caller's request with the values that SWP_NOSIZE and SWP_NOMOVE keep.
+// The caller's request as given: WM_WINDOWPOSCHANGING carries it unchanged.
 WINDOWPOS requestedPosition(const Window& window, HWND insertAfter, int x, int y, int width,
                             int height, UINT flags)
 {
-    WINDOWPOS pos{window.handle, insertAfter, x, y, std::max(width, 0), std::max(height, 0), flags};
+    return WINDOWPOS{window.handle, insertAfter, x, y, width, height, flags};
+}
+
+// What SWP_NOSIZE and SWP_NOMOVE keep, once the window has seen the request.
+void keepUnchangedValues(const Window& window, WINDOWPOS& pos)
+{
     const RECT& rect = window.rect;
+    pos.cx = std::max(pos.cx, 0);
+    pos.cy = std::max(pos.cy, 0);
     if (pos.flags & SWP_NOSIZE)
     {
         pos.cx = rect.right - rect.left;
@@ -101,7 +108,6 @@ WINDOWPOS requestedPosition(const Window& window, HWND insertAfter, int x, int y
         pos.x = rect.left;
         pos.y = rect.top;
     }
-    return pos;
 }
 
 // After WM_WINDOWPOSCHANGING: what does not change is flagged as unchanged.
@@ -217,6 +223,8 @@ struct ShowPlan
     bool activate = true;
     DWORD state = 0; // WS_MINIMIZE, WS_MAXIMIZE or 0 (restored)
     bool changeState = false;
+    // SW_SHOWNA shows even a visible window again, above its siblings.
+    bool showAgain = false;
 };
 
 ShowPlan planFor(int command, const Window& window)
@@ -231,6 +239,9 @@ ShowPlan planFor(int command, const Window& window)
         plan.activate = false;
         break;
     case SW_SHOWNA:
+        plan.activate = false;
+        plan.showAgain = true;
+        break;
     case SW_SHOWNOACTIVATE:
         plan.activate = false;
         break;
@@ -428,6 +439,7 @@ bool applyWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int 
         sendMessage(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!IsWindow(handle))
         return false;
+    keepUnchangedValues(*window, pos);
     dropUnchanged(*window, pos);
     if (nothingChanges(pos.flags))
     {
@@ -500,13 +512,17 @@ bool showWindow(HWND handle, int command)
         plan.changeState = false;
     if (!IsWindow(handle))
         return wasVisible;
-    if (plan.show == wasVisible && !plan.changeState)
+    if (plan.show == wasVisible && !plan.changeState && !plan.showAgain)
         return wasVisible;
     UINT flags = plan.show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
     flags |= SWP_NOSIZE | SWP_NOMOVE;
-    if (!plan.activate || window->parent)
+    // Hiding a top-level window leaves activation to what follows the hide.
+    const bool quietShow = plan.show && !plan.activate;
+    if (quietShow)
+        flags |= SWP_NOACTIVATE;
+    if ((quietShow && !plan.showAgain) || window->parent)
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-    if (plan.show != wasVisible)
+    if (plan.show != wasVisible || plan.showAgain)
         sendMessage(handle, WM_SHOWWINDOW, plan.show ? TRUE : FALSE, 0);
     if (!IsWindow(handle))
         return wasVisible;

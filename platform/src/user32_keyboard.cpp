@@ -65,18 +65,51 @@ const KeyInfo* findKey(UINT virtualKey)
     return nullptr;
 }
 
+UINT genericOf(UINT virtualKey)
+{
+    switch (virtualKey)
+    {
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return virtualKey;
+    }
+}
+
+// The number pad's keys by scan code are the navigation keys they are without
+// NumLock; the digits come from the keyboard's NumLock state, not the layout.
+UINT withoutNumLock(UINT virtualKey)
+{
+    static const UINT navigation[] = {VK_INSERT, VK_END,   VK_DOWN, VK_NEXT, VK_LEFT,
+                                      VK_CLEAR,  VK_RIGHT, VK_HOME, VK_UP,   VK_PRIOR};
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
+        return navigation[virtualKey - VK_NUMPAD0];
+    return virtualKey == VK_DECIMAL ? VK_DELETE : virtualKey;
+}
+
 UINT keyFromScan(UINT scanCode, bool distinguishSides)
 {
     for (const KeyInfo& key : keyTable)
         if (key.scanCode == scanCode && !key.extended)
         {
-            if (!distinguishSides)
-                return key.virtualKey;
-            if (key.virtualKey == VK_SHIFT || key.virtualKey == VK_CONTROL ||
-                key.virtualKey == VK_MENU)
+            const bool generic = key.virtualKey == VK_SHIFT || key.virtualKey == VK_CONTROL ||
+                                 key.virtualKey == VK_MENU;
+            const bool sided = !generic && genericOf(key.virtualKey) != key.virtualKey;
+            if (distinguishSides ? generic : sided)
                 continue;
-            return key.virtualKey;
+            return withoutNumLock(key.virtualKey);
         }
+    // Without a generic entry, the one key with the code stands for its kind.
+    for (const KeyInfo& key : keyTable)
+        if (key.scanCode == scanCode && !key.extended)
+            return distinguishSides ? key.virtualKey : genericOf(key.virtualKey);
     return 0;
 }
 
@@ -196,24 +229,6 @@ void setState(std::array<std::atomic<bool>, 256>& state, UINT virtualKey, bool d
     setGenericState(state, VK_LSHIFT, VK_RSHIFT, VK_SHIFT);
     setGenericState(state, VK_LCONTROL, VK_RCONTROL, VK_CONTROL);
     setGenericState(state, VK_LMENU, VK_RMENU, VK_MENU);
-}
-
-UINT genericOf(UINT virtualKey)
-{
-    switch (virtualKey)
-    {
-    case VK_LSHIFT:
-    case VK_RSHIFT:
-        return VK_SHIFT;
-    case VK_LCONTROL:
-    case VK_RCONTROL:
-        return VK_CONTROL;
-    case VK_LMENU:
-    case VK_RMENU:
-        return VK_MENU;
-    default:
-        return virtualKey;
-    }
 }
 
 void flipToggle(UINT virtualKey)

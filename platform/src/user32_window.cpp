@@ -494,6 +494,11 @@ KX_EXTERN_C BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
     const BOOL wasDisabled = (window->style & WS_DISABLED) ? TRUE : FALSE;
     if (static_cast<bool>(enable) == !wasDisabled)
         return wasDisabled;
+    // A window being disabled first gives up whatever mode it is in.
+    if (!enable)
+        sendMessage(handle, WM_CANCELMODE, 0, 0);
+    if (!IsWindow(handle))
+        return wasDisabled;
     if (enable)
         window->style &= ~WS_DISABLED;
     else
