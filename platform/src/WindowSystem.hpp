@@ -75,6 +75,8 @@ struct Window
     bool restoresMaximized = false; // minimised from maximised
     bool needsPaint = false;
     bool needsErase = false;
+    // The parts of the client area waiting for WM_PAINT, client coordinates.
+    std::vector<RECT> invalidParts;
     bool closeBoxPressed = false;
     int buttonState = 0; // BUTTON control: BST_ flags
     bool buttonTracking = false;

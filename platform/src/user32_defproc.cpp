@@ -277,6 +277,33 @@ LRESULT onNcButton(Window& window, HWND handle, UINT message, WPARAM wParam, LPA
     return 0;
 }
 
+// A right release asks for the context menu at the cursor; X buttons are the
+// browser's Back and Forward. Children hand both on to their parents.
+LRESULT onRightButtonUp(HWND handle, LPARAM lParam)
+{
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(handle, &point);
+    sendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle),
+                MAKELPARAM(point.x, point.y));
+    return 0;
+}
+
+LRESULT onExtraButtonUp(HWND handle, WPARAM wParam)
+{
+    const WORD command =
+        HIWORD(wParam) == XBUTTON1 ? APPCOMMAND_BROWSER_BACKWARD : APPCOMMAND_BROWSER_FORWARD;
+    sendMessage(handle, WM_APPCOMMAND, reinterpret_cast<WPARAM>(handle),
+                MAKELPARAM(LOWORD(wParam), command | FAPPCOMMAND_MOUSE));
+    return 0;
+}
+
+LRESULT toParent(const Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window.parent && (window.style & WS_CHILD))
+        return sendMessage(window.parent, message, wParam, lParam);
+    return 0;
+}
+
 LRESULT onPaint(HWND handle)
 {
     PAINTSTRUCT paint;
@@ -363,6 +390,14 @@ LRESULT defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_RBUTTONUP:
+        return onRightButtonUp(handle, lParam);
+    case WM_XBUTTONUP:
+        onExtraButtonUp(handle, wParam);
+        return TRUE;
+    case WM_CONTEXTMENU:
+    case WM_APPCOMMAND:
+        return toParent(*window, message, wParam, lParam);
     case WM_CANCELMODE:
         if (GetCapture() == handle)
             ReleaseCapture();

@@ -43,11 +43,13 @@ bool contains(const RECT& rect, POINT point)
            point.y < rect.bottom;
 }
 
+// The corners of a sizing border reach a caption button's size beyond the
+// border itself, along each edge.
 LRESULT frameHitTest(const Window& window, const RECT& outer, POINT point)
 {
     if (!(window.style & WS_THICKFRAME))
         return HTBORDER;
-    const int corner = captionButtonSize;
+    const int corner = GetSystemMetrics(SM_CXFRAME) + captionButtonSize;
     const bool left = point.x < outer.left + corner, right = point.x >= outer.right - corner;
     const bool top = point.y < outer.top + corner, bottom = point.y >= outer.bottom - corner;
     const bool onLeft = point.x < outer.left + 4, onRight = point.x >= outer.right - 4;

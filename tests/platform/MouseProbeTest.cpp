@@ -382,4 +382,57 @@ TEST_F(MouseProbe, DefaultSetCursorAnswersZero)
                                         MAKELPARAM(area, WM_MOUSEMOVE)))
                 << log().nameOf(window) << " " << area;
 }
+
+// The default hit test of a sizable frame: a corner reaches the border and a
+// caption button's size (4 + 18) along each edge.
+TEST_F(MouseProbe, HitTestsAlongTheFrame)
+{
+    struct Case
+    {
+        int x, y; // from the window's top-left corner (400 x 300)
+        LRESULT hit;
+    };
+    const Case cases[] = {
+        {-1, 0, HTNOWHERE},      {0, 0, HTTOPLEFT},     {21, 0, HTTOPLEFT},
+        {22, 0, HTTOP},          {200, 3, HTTOP},       {377, 0, HTTOP},
+        {378, 0, HTTOPRIGHT},    {399, 3, HTTOPRIGHT},  {0, 21, HTTOPLEFT},
+        {0, 22, HTLEFT},         {3, 150, HTLEFT},      {0, 278, HTBOTTOMLEFT},
+        {396, 150, HTRIGHT},     {399, 21, HTTOPRIGHT}, {399, 278, HTBOTTOMRIGHT},
+        {21, 299, HTBOTTOMLEFT}, {22, 296, HTBOTTOM},   {378, 299, HTBOTTOMRIGHT},
+        {5, 18, HTSYSMENU},      {200, 18, HTCAPTION},  {200, 150, HTCLIENT},
+        {400, 150, HTNOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.hit, SendMessageW(parent, WM_NCHITTEST, 0, MAKELPARAM(100 + c.x, 100 + c.y)))
+            << c.x << "," << c.y;
+}
+
+// The default procedure makes WM_CONTEXTMENU of a right release and
+// WM_APPCOMMAND (Back, Forward) of an X button's release; a child hands both
+// on to its parent.
+TEST_F(MouseProbe, RightAndExtraButtonReleasesBecomeCommands)
+{
+    moveOnto(child, 20, 20);
+    log().keepOnly({WM_RBUTTONUP, WM_XBUTTONUP, WM_CONTEXTMENU, WM_APPCOMMAND});
+    log().clear();
+    INPUT inputs[4] = {};
+    for (INPUT& input : inputs)
+        input.type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_XDOWN;
+    inputs[2].mi.mouseData = XBUTTON1;
+    inputs[3].mi.dwFlags = MOUSEEVENTF_XUP;
+    inputs[3].mi.mouseData = XBUTTON1;
+    SendInput(4, inputs, sizeof(INPUT));
+    for (int i = 0; i < 50 && log().seen().size() < 6; ++i)
+        pumpAwhile(1);
+    const WPARAM self = reinterpret_cast<WPARAM>(child);
+    const LPARAM onScreen = MAKELPARAM(100 + 4 + 10 + 20, 100 + 23 + 10 + 20);
+    const LPARAM back = MAKELPARAM(0, APPCOMMAND_BROWSER_BACKWARD | FAPPCOMMAND_MOUSE);
+    check("right and X1 releases on the child",
+          {msg("child", WM_RBUTTONUP), msgWL("child", WM_CONTEXTMENU, self, onScreen),
+           msgWL("parent", WM_CONTEXTMENU, self, onScreen), msg("child", WM_XBUTTONUP),
+           msgWL("child", WM_APPCOMMAND, self, back), msgWL("parent", WM_APPCOMMAND, self, back)});
+}
 } // namespace

@@ -418,4 +418,40 @@ TEST_F(WindowFrameProbe, CreatedMaximised)
     EXPECT_EQ(1084, rect.bottom);
     log().keepOnly({});
 }
+
+// The update region's bounding box gathers the invalidated parts; validating
+// one part leaves the others.
+TEST_F(WindowFrameProbe, UpdateRectangles)
+{
+    HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300);
+    pumpMessages();
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    const RECT first{10, 10, 20, 20};
+    const RECT second{100, 100, 110, 120};
+    InvalidateRect(top, &first, TRUE);
+    InvalidateRect(top, &second, FALSE);
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(10, update.left);
+    EXPECT_EQ(120, update.bottom);
+    ValidateRect(top, &first);
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(100, update.left);
+    EXPECT_EQ(100, update.top);
+    InvalidateRect(top, &first, FALSE);
+    PAINTSTRUCT paint{};
+    BeginPaint(top, &paint);
+    EXPECT_EQ(10, paint.rcPaint.left);
+    EXPECT_EQ(110, paint.rcPaint.right);
+    EndPaint(top, &paint);
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    const RECT outside{500, 500, 600, 600};
+    InvalidateRect(top, &outside, FALSE);
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE)) << "nothing of it is in the client area";
+    InvalidateRect(top, nullptr, FALSE);
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(392, update.right);
+    EXPECT_EQ(273, update.bottom);
+    ValidateRect(top, nullptr);
+}
 } // namespace
