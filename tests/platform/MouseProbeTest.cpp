@@ -435,4 +435,43 @@ TEST_F(MouseProbe, RightAndExtraButtonReleasesBecomeCommands)
            msgWL("parent", WM_CONTEXTMENU, self, onScreen), msg("child", WM_XBUTTONUP),
            msgWL("child", WM_APPCOMMAND, self, back), msgWL("parent", WM_APPCOMMAND, self, back)});
 }
+
+// System cursors are shared handles; SetCursor hands back the previous one.
+// Icons come in colour (32 bits) and monochrome (1 bit). An unknown system
+// cursor fails with ERROR_RESOURCE_NAME_NOT_FOUND on the stand-in, as the
+// name is what is missing; Wine names the type.
+TEST_F(MouseProbe, CursorsAndIcons)
+{
+    for (int id : {32512, 32513, 32514, 32515, 32516, 32640, 32642, 32643, 32644, 32645, 32646,
+                   32648, 32649, 32650, 32651})
+    {
+        const HCURSOR cursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(id));
+        EXPECT_NE(nullptr, cursor) << id;
+        EXPECT_EQ(cursor, LoadCursorW(nullptr, MAKEINTRESOURCEW(id))) << id;
+    }
+    SetLastError(0);
+    EXPECT_EQ(nullptr, LoadCursorW(nullptr, MAKEINTRESOURCEW(1)));
+    const DWORD error = GetLastError();
+    EXPECT_TRUE(error == static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND) ||
+                error == static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND))
+        << error;
+    const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    const HCURSOR beam = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));
+    SetCursor(arrow);
+    EXPECT_EQ(arrow, SetCursor(beam));
+    EXPECT_EQ(beam, SetCursor(nullptr));
+    EXPECT_EQ(nullptr, GetCursor());
+    EXPECT_EQ(nullptr, SetCursor(arrow));
+
+    std::vector<BYTE> mask(32 * 4, 0);
+    std::vector<BYTE> colour(32 * 32 * 4, 0x80);
+    for (BYTE bits : {BYTE{32}, BYTE{1}})
+    {
+        const HICON icon =
+            CreateIcon(GetModuleHandleW(nullptr), 32, 32, 1, bits, mask.data(), colour.data());
+        EXPECT_NE(nullptr, icon) << int(bits);
+        EXPECT_TRUE(DestroyIcon(icon)) << int(bits);
+        EXPECT_FALSE(DestroyIcon(icon)) << int(bits);
+    }
+}
 } // namespace
