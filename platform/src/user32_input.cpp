@@ -301,22 +301,20 @@ void cookMouse(DWORD thread, const RawInput& input)
         deliverMouse(thread, input, hit.window, hit.code, message);
 }
 
-UINT genericKey(UINT virtualKey, bool* extended)
+// The extended bit is the input's own: SendInput sets it only with
+// KEYEVENTF_EXTENDEDKEY, the control interface with the key's usual code.
+UINT genericKey(UINT virtualKey)
 {
     switch (virtualKey)
     {
     case VK_LSHIFT:
     case VK_RSHIFT:
         return VK_SHIFT;
-    case VK_RCONTROL:
-        *extended = true;
-        return VK_CONTROL;
     case VK_LCONTROL:
+    case VK_RCONTROL:
         return VK_CONTROL;
-    case VK_RMENU:
-        *extended = true;
-        return VK_MENU;
     case VK_LMENU:
+    case VK_RMENU:
         return VK_MENU;
     default:
         return virtualKey;
@@ -352,8 +350,8 @@ void cookKey(DWORD thread, const RawInput& input)
     const HWND target = keyTarget(&system);
     if (!target)
         return;
-    bool extended = input.extended;
-    const UINT key = genericKey(input.virtualKey, &extended);
+    const bool extended = input.extended;
+    const UINT key = genericKey(input.virtualKey);
     const bool sysKey = isSystemKey(input, key, system);
     UINT message = input.up ? WM_KEYUP : WM_KEYDOWN;
     if (sysKey)

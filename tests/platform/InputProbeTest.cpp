@@ -371,4 +371,44 @@ TEST_F(InputProbe, KeyStateBitPatterns)
     for (int invalid : {300, -1})
         EXPECT_EQ(0, GetKeyState(invalid)) << invalid;
 }
+
+// Sided modifiers arrive as the generic key; the extended bit is the one the
+// caller gives, as is the scan code.
+TEST_F(InputProbe, SidedKeysAndTheExtendedBit)
+{
+    struct Case
+    {
+        WORD virtualKey, scanCode;
+        DWORD flags;
+        WPARAM delivered;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        {VK_RSHIFT, 0x36, 0, VK_SHIFT, 0x00360001},
+        {VK_RCONTROL, 0, 0, VK_CONTROL, 0x00000001},
+        {VK_RCONTROL, 0x1D, KEYEVENTF_EXTENDEDKEY, VK_CONTROL, 0x011D0001},
+        {VK_LCONTROL, 0x1D, 0, VK_CONTROL, 0x001D0001},
+        {VK_LEFT, 0x4B, 0, VK_LEFT, 0x004B0001},
+        {VK_LEFT, 0x4B, KEYEVENTF_EXTENDEDKEY, VK_LEFT, 0x014B0001},
+        {VK_DIVIDE, 0x35, KEYEVENTF_EXTENDEDKEY, VK_DIVIDE, 0x01350001},
+    };
+    for (const Case& c : cases)
+    {
+        log().keepOnly({WM_KEYDOWN});
+        log().clear();
+        INPUT inputs[2] = {};
+        for (INPUT& input : inputs)
+        {
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = c.virtualKey;
+            input.ki.wScan = c.scanCode;
+            input.ki.dwFlags = c.flags;
+        }
+        inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, inputs, sizeof(INPUT));
+        pumpFor(1);
+        pumpMessages();
+        check("a sided or extended key", {msgWL("top", WM_KEYDOWN, c.delivered, c.lParam)});
+    }
+}
 } // namespace
