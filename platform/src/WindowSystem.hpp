@@ -101,6 +101,7 @@ void addWindow(const WindowPtr& window);
 void removeWindow(HWND window);
 std::vector<HWND> topLevelWindows(); // z-order, topmost first
 void setTopLevelOrder(HWND window, bool top);
+void placeTopLevel(HWND window, HWND insertAfter); // as SetWindowPos's hWndInsertAfter
 HWND newWindowHandle();
 int liveWindowCount();
 

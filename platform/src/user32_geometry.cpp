@@ -129,7 +129,8 @@ void dropUnchanged(const Window& window, WINDOWPOS& pos)
     else if (!(pos.flags & SWP_NOZORDER))
     {
         const std::vector<HWND> order = topLevelWindows();
-        const bool top = pos.hwndInsertAfter == HWND_TOP || pos.hwndInsertAfter == HWND_TOPMOST;
+        const bool top = pos.hwndInsertAfter == HWND_TOP ||
+                         (pos.hwndInsertAfter == HWND_TOPMOST && (window.exStyle & WS_EX_TOPMOST));
         if (top && !order.empty() && order.front() == window.handle)
             pos.flags |= SWP_NOZORDER;
     }
@@ -191,7 +192,7 @@ void applyZOrder(const Window& window, const WINDOWPOS& pos)
 {
     if ((pos.flags & SWP_NOZORDER) || window.parent)
         return;
-    setTopLevelOrder(window.handle, pos.hwndInsertAfter != HWND_BOTTOM);
+    placeTopLevel(window.handle, pos.hwndInsertAfter);
 }
 
 void activateIfAsked(HWND handle, const Window& window, UINT flags)

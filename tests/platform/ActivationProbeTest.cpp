@@ -135,6 +135,12 @@ TEST_F(ActivationProbe, FlagsOfShowsAndHides)
 TEST_F(ActivationProbe, ShowNaOnAVisibleWindow)
 {
     SetForegroundWindow(second);
+    // Wine raises the window through the X server: wait until it is in front.
+    for (int i = 0; i < 100 && WindowFromPoint(POINT{350, 250}) != second; ++i)
+    {
+        pumpMessages();
+        Sleep(10);
+    }
     pumpMessages();
     log().keepOnly({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATE});
     log().clear();
@@ -190,5 +196,38 @@ TEST_F(ActivationProbe, ScanCodesToVirtualKeys)
         EXPECT_EQ(c.virtualKey, MapVirtualKeyW(c.scanCode, MAPVK_VSC_TO_VK)) << c.scanCode;
         EXPECT_EQ(c.sidedKey, MapVirtualKeyW(c.scanCode, MAPVK_VSC_TO_VK_EX)) << c.scanCode;
     }
+}
+
+// The z-order of top-level windows: the topmost band stays above the others
+// whatever comes to the front; a window handle as hWndInsertAfter places the
+// window just below it.
+TEST_F(ActivationProbe, TopmostBandAndInsertAfter)
+{
+    const POINT overlap{350, 250};
+    auto front = [&] { return WindowFromPoint(overlap); };
+    EXPECT_EQ(first, front()) << "the foreground window";
+    SetWindowPos(second, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(static_cast<LONG>(WS_EX_TOPMOST),
+              GetWindowLongW(second, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(second, front());
+    SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(first);
+    pumpMessages();
+    EXPECT_EQ(second, front()) << "a topmost window stays in front";
+    SetWindowPos(second, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(0, GetWindowLongW(second, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(second, front()) << "at the top of the other windows";
+    SetWindowPos(second, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(first, front());
+    SetWindowPos(first, second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(second, front()) << "the first now below the second";
+    nameNextWindow("topmost");
+    HWND topmost =
+        CreateWindowExW(WS_EX_TOPMOST, L"KelmoPositionsWindow", L"topmost", WS_POPUP | WS_VISIBLE,
+                        340, 240, 50, 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(first);
+    pumpMessages();
+    EXPECT_EQ(topmost, front());
+    DestroyWindow(topmost);
 }
 } // namespace
