@@ -36,13 +36,19 @@ struct WindowClass
     int windows = 0; // live windows of the class
 };
 
-// A 32-bit RGBA surface: the retained client area of a window.
+// A 32-bit surface: the retained client area of a window. Its pixels are
+// laid out as those of a 32-bit DIB (blue, green, red, alpha bytes, read as
+// 0xAARRGGBB), the layout OpenGL reads back fastest, so that a presented
+// frame reaches the desktop with one copy; they are converted only when a
+// picture leaves the stand-in (PNG files, desktopPixel).
 struct Surface
 {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels; // 0xAABBGGRR, rows from the top
+    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, rows from the top
 
+    // Keeps what fits of the old pixels and fills the rest; a surface that
+    // keeps its size is left untouched.
     void resize(int newWidth, int newHeight, std::uint32_t fill);
     void fill(const RECT& rect, std::uint32_t colour);
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
@@ -145,6 +151,8 @@ void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam);
 
 // Focus, activation and capture.
 void activateWindow(HWND window, bool byMouse);
+// Another application took the foreground from the thread's windows.
+void leaveForeground(DWORD thread);
 void windowGoingAway(HWND window);
 HWND captureWindow();
 HWND focusWindowOfThread(DWORD thread);
@@ -158,8 +166,10 @@ struct RawInput
         Move,
         Button,
         Wheel,
-        Key
+        Key,
+        Foreground // another application's, or back to `window`
     } kind = Kind::Move;
+    HWND window = nullptr;
     POINT point{};
     UINT message = 0; // button and wheel messages (client form)
     WPARAM data = 0;  // wheel delta or XBUTTON
@@ -191,6 +201,12 @@ void forgetMouseTracking(HWND window);
 void invalidateWindow(HWND window, bool erase, bool children);
 bool takePaintMessage(DWORD thread, HWND filter, UINT first, UINT last, MSG* msg);
 void releaseWindowDcs(HWND window);
+// 0xAARRGGBB from 0xAABBGGRR and back: the red and blue bytes trade places.
+inline std::uint32_t swapRedAndBlue(std::uint32_t pixel)
+{
+    return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+// A system colour as a surface pixel, opaque.
 std::uint32_t systemColour(int index);
 bool brushColour(HBRUSH brush, std::uint32_t* colour);
 void fillClient(HWND window, HBRUSH brush);

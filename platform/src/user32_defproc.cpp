@@ -12,8 +12,10 @@ namespace
 {
 thread_local bool menuKeyAlone = false;
 
+// Under the table lock: other threads (a presenter, a capture) read the text.
 void storeText(Window& window, LPARAM text, bool unicode)
 {
+    std::lock_guard<std::recursive_mutex> guard(tableLock());
     if (!text)
         window.text.clear();
     else if (unicode)

@@ -452,9 +452,13 @@ bool applyWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int 
     }
     const RECT oldClient = window->clientRect;
     const RECT client = newClientRect(handle, *window, pos);
-    window->rect = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
-    window->clientRect = client;
-    updateSurface(*window);
+    {
+        // Other threads compose the desktop from the rectangles and surface.
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
+        window->rect = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+        window->clientRect = client;
+        updateSurface(*window);
+    }
     pos.flags |= clientFlags(oldClient, client);
     if (!(pos.flags & noClientSize))
         invalidateWindow(handle, true, false);
@@ -478,7 +482,10 @@ void sendInitialSize(HWND handle)
     if (!window)
         return;
     window->needsSizeMessages = false;
-    updateSurface(*window);
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
+        updateSurface(*window);
+    }
     const RECT& client = window->clientRect;
     const WPARAM kind = (window->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                         : (window->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED

@@ -161,6 +161,8 @@ HWND keyTarget(bool* system)
 // The thread that routes this event, or 0 when nobody would get it.
 DWORD threadFor(const RawInput& input)
 {
+    if (input.kind == RawInput::Kind::Foreground)
+        return ownerThread(input.window ? input.window : foregroundWindow());
     if (input.kind == RawInput::Kind::Key)
     {
         bool system = false;
@@ -379,6 +381,12 @@ void cook(DWORD thread, const RawInput& input)
     {
     case RawInput::Kind::Key:
         cookKey(thread, input);
+        break;
+    case RawInput::Kind::Foreground:
+        if (input.window)
+            activateWindow(input.window, false);
+        else
+            leaveForeground(thread);
         break;
     default:
         cookMouse(thread, input);
@@ -863,6 +871,16 @@ void typeUnit(wchar_t unit)
         input.time = currentTime();
         queueRawInput(input);
     }
+}
+
+void switchApplication(HWND window)
+{
+    RawInput input;
+    input.kind = RawInput::Kind::Foreground;
+    input.window = window;
+    input.point = mouse().position;
+    input.time = currentTime();
+    queueRawInput(input);
 }
 
 void resetInput()

@@ -2,6 +2,7 @@
 // colours and brushes, filling and text on a window's retained client surface,
 // and the seam through which finished OpenGL frames reach that surface.
 #include "WindowSurfaces.hpp"
+#include "Presenter.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -76,14 +77,17 @@ HWND findPaintable(HWND handle, DWORD thread, HWND filter)
     return nullptr;
 }
 
-std::uint32_t blend(std::uint32_t colour)
+// A COLORREF (0x00BBGGRR) as an opaque surface pixel.
+std::uint32_t surfacePixel(COLORREF colour)
 {
-    return colour | 0xFF000000u;
+    return swapRedAndBlue(colour) | 0xFF000000u;
 }
 } // namespace
 
 void Surface::resize(int newWidth, int newHeight, std::uint32_t colour)
 {
+    if (newWidth == width && newHeight == height)
+        return;
     std::vector<std::uint32_t> next(static_cast<std::size_t>(std::max(newWidth, 0)) *
                                         static_cast<std::size_t>(std::max(newHeight, 0)),
                                     colour);
@@ -108,7 +112,7 @@ std::uint32_t systemColour(int index)
 {
     if (index < 0 || index >= systemColourCount)
         return 0xFF000000u;
-    return blend(systemColours[index]);
+    return surfacePixel(systemColours[index]);
 }
 
 bool brushColour(HBRUSH brush, std::uint32_t* colour)
@@ -303,18 +307,20 @@ void addWindowDestroyHook(std::function<void(HWND)> hook)
     dcTable().destroyHooks.push_back(std::move(hook));
 }
 
-void presentClientPixels(HWND handle, int width, int height, const std::uint8_t* rgba)
+void presentClientPixels(HWND handle, int width, int height, const std::uint8_t* bgra)
 {
     std::lock_guard<std::recursive_mutex> guard(tableLock());
     WindowPtr window = findWindow(handle);
-    if (!window || !rgba || width <= 0 || height <= 0)
+    if (!window || !bgra || width <= 0 || height <= 0)
         return;
     Surface& frame = window->glFrame;
     frame.resize(window->surface.width, window->surface.height, 0xFF000000u);
+    // The frame and the surface share their pixel layout: one copy per row,
+    // turned top-down.
     const int rows = std::min(height, frame.height), columns = std::min(width, frame.width);
     for (int y = 0; y < rows; ++y)
     {
-        const std::uint8_t* source = rgba + static_cast<std::size_t>(height - 1 - y) * width * 4;
+        const std::uint8_t* source = bgra + static_cast<std::size_t>(height - 1 - y) * width * 4;
         std::memcpy(&frame.pixels[static_cast<std::size_t>(y) * frame.width], source,
                     static_cast<std::size_t>(columns) * 4);
     }
@@ -343,13 +349,20 @@ KX_EXTERN_C HDC WINAPI GetDC(HWND handle)
 
 KX_EXTERN_C int WINAPI ReleaseDC(HWND handle, HDC dc)
 {
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    auto& dcs = dcTable().dcs;
-    auto found = dcs.find(dc);
-    if (found == dcs.end() || (handle && found->second.window != handle))
-        return 0;
-    if (!found->second.own)
-        dcs.erase(found);
+    HWND drawnWindow = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
+        auto& dcs = dcTable().dcs;
+        auto found = dcs.find(dc);
+        if (found == dcs.end() || (handle && found->second.window != handle))
+            return 0;
+        drawnWindow = found->second.window;
+        if (!found->second.own)
+            dcs.erase(found);
+    }
+    // What was drawn through the context is now to be seen.
+    if (drawnWindow)
+        windowContentChanged(drawnWindow);
     return 1;
 }
 
@@ -451,7 +464,10 @@ KX_EXTERN_C int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     if (!rect || !brushColour(brush, &colour))
         return 0;
     if (window)
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
         window->surface.fill(*rect, colour);
+    }
     return 1;
 }
 
