@@ -348,10 +348,19 @@ TEST_F(Translation, TheApplicationProcedureSeesEveryMessageAfterTheTranslation)
     EXPECT_EQ(window.deliveries()[2].queuedEvents, 3u);
     EXPECT_TRUE(IsWindow(handle)) << "the application decides what closing means";
 
-    // Destroying the window releases the capture before the application sees
-    // WM_DESTROY.
+    // Destroying the window gives back what the library took before the
+    // application sees WM_DESTROY: the capture, the leave tracking and the
+    // hidden cursor. Windows itself still has them in place at that moment.
+    // Leave tracking only takes when the cursor is over the window.
+    impl.setMouseCursorVisible(false);
+    POINT inside{5, 5};
+    ClientToScreen(handle, &inside);
+    SetCursorPos(inside.x, inside.y);
+    SendMessageW(handle, WM_MOUSELEAVE, 0, 0); // forgets the entry above
     SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, point(5, 5));
     ASSERT_EQ(GetCapture(), handle);
+    ASSERT_EQ(GetCursor(), nullptr);
+    ASSERT_TRUE(eventtest::tracksLeaving(handle));
     window.clearDeliveries();
     DestroyWindow(handle);
     bool sawDestroy = false;
@@ -360,6 +369,8 @@ TEST_F(Translation, TheApplicationProcedureSeesEveryMessageAfterTheTranslation)
         {
             sawDestroy = true;
             EXPECT_EQ(delivery.capture, nullptr);
+            EXPECT_FALSE(delivery.trackingLeave);
+            EXPECT_NE(delivery.cursor, nullptr);
         }
     EXPECT_TRUE(sawDestroy);
 }
