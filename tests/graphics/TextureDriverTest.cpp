@@ -581,5 +581,14 @@ TEST_F(DriverTest, FlippedTextureOffsetsByItsHeightInTheStorage)
                                                    "glMatrixMode(5888)"};
         EXPECT_EQ(standin::recordedGlCallTexts("gl"), expected);
     }
+    // New contents are the right way up: the flip ends with an update.
+    const std::uint8_t texel[4] = {1, 2, 3, 4};
+    texture.update(texel, 1, 1, 0, 0);
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    Texture::bind(&texture, Texture::Fraction);
+    standin::recordGlCalls(false);
+    EXPECT_EQ(standin::recordedGlCallTexts("gl"),
+              std::vector<std::string>{"glBindTexture(3553, " + name + ")"});
     standin::clearRecordedGlCalls();
 }

@@ -8,7 +8,7 @@ for a line break). For each
 change the build folder is rebuilt and ctest run; a change that no test
 notices is reported as SURVIVED. The sources are restored after every change.
 
-    tests/mutation/mutate.py <build folder> [filter substring] [--jobs N]
+    tests/mutation/mutate.py <build folder> [filter substring] [--jobs=N] [--from=LINE]
 """
 import pathlib
 import subprocess
@@ -17,7 +17,7 @@ import sys
 root = pathlib.Path(__file__).resolve().parents[2]
 
 
-def load(filter_text):
+def load(filter_text, first_line):
     changes = []
     for number, line in enumerate((root / "tests/mutation/mutations.txt").read_text().splitlines(), 1):
         if not line.strip() or line.startswith("#"):
@@ -25,7 +25,7 @@ def load(filter_text):
         parts = [part.strip() for part in line.split(" | ")]
         if len(parts) != 4:
             sys.exit(f"mutations.txt:{number}: expected four fields")
-        if filter_text and filter_text not in line:
+        if number < first_line or (filter_text and filter_text not in line):
             continue
         parts[1] = parts[1].replace("\\n", "\n")
         parts[2] = parts[2].replace("\\n", "\n")
@@ -57,15 +57,18 @@ def try_change(build, jobs, change):
 
 
 def main():
-    args = [arg for arg in sys.argv[1:] if not arg.startswith("--jobs")]
+    args = [arg for arg in sys.argv[1:] if not arg.startswith("--")]
     jobs = 4
+    first_line = 1
     for arg in sys.argv[1:]:
         if arg.startswith("--jobs="):
             jobs = int(arg.split("=", 1)[1])
+        if arg.startswith("--from="):
+            first_line = int(arg.split("=", 1)[1])
     if not args:
         sys.exit(__doc__)
     build = pathlib.Path(args[0]).resolve()
-    changes = load(args[1] if len(args) > 1 else "")
+    changes = load(args[1] if len(args) > 1 else "", first_line)
     survived = 0
     for change in changes:
         verdict = try_change(build, jobs, change)
