@@ -1,11 +1,14 @@
-// A driver with neither separate blend factors nor blend subtraction, but
-// with min/max and separate equations: the factors fall back to glBlendFunc
-// with the colour pair, and no equation is ever sent because subtraction is
-// missing. The extension statuses are read once per process, so this runs in
-// a process of its own with the driver's answers set before the first context.
+// A driver with neither separate blend factors, blend subtraction nor edge
+// clamping, but with min/max and separate equations: the factors fall back to
+// glBlendFunc with the colour pair, no equation is ever sent because
+// subtraction is missing, and only textures that do not repeat warn about the
+// edges. The extension statuses and the edge warning are once per process, so
+// this runs in a process of its own with the driver's answers set before the
+// first context, and the tests run in the order written.
 #include "RenderTestSupport.hpp"
 
 #include <kelmo/graphics/RenderWindow.hpp>
+#include <kelmo/graphics/Texture.hpp>
 
 #include <standin/gl_control.hpp>
 
@@ -32,6 +35,24 @@ public:
 
 const ::testing::Environment* const driver =
     ::testing::AddGlobalTestEnvironment(new DriverWithoutSubtraction);
+
+const char* const edgeWarning = "OpenGL extension SGIS_texture_edge_clamp unavailable\n"
+                                "Artifacts may occur along texture edges\n"
+                                "Ensure that hardware acceleration is enabled if available\n";
+
+TEST(EdgeClampMissing, OnlyTexturesThatDoNotRepeatWarnOnce)
+{
+    rendertest::ErrCapture errors;
+    kx::Texture repeated;
+    repeated.setRepeated(true);
+    ASSERT_TRUE(repeated.create(4, 4));
+    EXPECT_EQ(errors.text(), "");
+    kx::Texture clamped;
+    ASSERT_TRUE(clamped.create(4, 4));
+    kx::Texture another;
+    ASSERT_TRUE(another.create(4, 4));
+    EXPECT_EQ(errors.text(), edgeWarning);
+}
 
 TEST(BlendFallback, FactorsGoOutAsTheColourPairAndNoEquationIsSent)
 {
