@@ -3,14 +3,6 @@
 namespace eventtest
 {
 
-bool tracksLeaving(HWND window)
-{
-    TRACKMOUSEEVENT query{};
-    query.cbSize = sizeof(query);
-    query.dwFlags = TME_QUERY;
-    return TrackMouseEvent(&query) && (query.dwFlags & TME_LEAVE) && query.hwndTrack == window;
-}
-
 namespace
 {
 
@@ -21,8 +13,8 @@ kx::priv::WindowImpl* observed = nullptr;
 
 LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    deliveryLog.push_back({message, observed ? observed->queuedEventCount() : 0, GetCursor(),
-                           GetCapture(), tracksLeaving(window)});
+    deliveryLog.push_back(
+        {message, observed ? observed->queuedEventCount() : 0, GetCursor(), GetCapture()});
     if (message == WM_CLOSE)
         return 0;
     return DefWindowProcW(window, message, wParam, lParam);

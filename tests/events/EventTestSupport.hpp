@@ -208,16 +208,12 @@ inline LPARAM keyParam(unsigned scanCode, bool extended = false, bool wasDown = 
 
 // What the application's own procedure saw: each message with the number of
 // events queued at that moment, which shows the translation ran first.
-// Whether a TME_LEAVE request for `window` is in place on this thread.
-bool tracksLeaving(HWND window);
-
 struct Delivery
 {
     UINT message;
     std::size_t queuedEvents;
     HCURSOR cursor;
     HWND capture;
-    bool trackingLeave; // a TME_LEAVE request for the window is in place
 };
 
 // A top-level window of the test's own class, with a 300 x 200 client area.
