@@ -162,6 +162,7 @@ KX_EXTERN_C int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* r
     Driver& state = driver();
     std::lock_guard<std::recursive_mutex> guard(state.mutex);
     ensureDevice(state);
+    state.lastRequest = *request;
     int best = 0;
     for (std::size_t i = 0; i < state.formats.size(); ++i)
     {
@@ -249,6 +250,13 @@ STANDIN_EXPORT("gdi32.dll", "SetPixelFormat", SetPixelFormat);
 
 namespace standin
 {
+PIXELFORMATDESCRIPTOR lastPixelFormatRequest()
+{
+    Driver& state = driver();
+    std::lock_guard<std::recursive_mutex> guard(state.mutex);
+    return state.lastRequest;
+}
+
 std::vector<PixelFormatInfo> pixelFormats()
 {
     Driver& state = driver();

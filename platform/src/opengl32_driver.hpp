@@ -248,6 +248,7 @@ struct Driver
     std::uintptr_t nextHandle = 0x10000;
     int nextShareGroup = 1;
     int liveSurfaces = 0;
+    PIXELFORMATDESCRIPTOR lastRequest{}; // of the last ChoosePixelFormat
 };
 
 // The driver, with EGL brought up on first use. Lock `mutex` around use.

@@ -550,3 +550,45 @@ TEST_F(DriverTest, PixelUnitsDivideByTheStorage)
     EXPECT_EQ(standin::recordedGlCallTexts("gl"), expected);
     standin::clearRecordedGlCalls();
 }
+
+TEST_F(DriverTest, FlippedTextureOffsetsByItsHeightInTheStorage)
+{
+    // 20 x 10 texels in 32 x 16 of storage: the flip starts at 10 / 16.
+    glext::ARB_texture_non_power_of_two = 0;
+    Texture texture;
+    ASSERT_TRUE(texture.create(20, 10));
+    ASSERT_EQ(TextureInternals::storageSize(texture), Vector2u(32, 16));
+    TextureInternals::setFlipped(texture, true);
+    const std::string name = std::to_string(TextureInternals::glName(texture));
+    struct Case
+    {
+        Texture::CoordinateUnits units;
+        const char* matrix;
+    };
+    const Case cases[] = {
+        {Texture::Pixel,
+         "glLoadMatrixf({0.03125, 0, 0, 0, 0, -0.0625, 0, 0, 0, 0, 1, 0, 0, 0.625, 0, 1})"},
+        {Texture::Fraction, "glLoadMatrixf({1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0.625, 0, 1})"},
+    };
+    for (const Case& c : cases)
+    {
+        standin::clearRecordedGlCalls();
+        standin::recordGlCalls(true);
+        Texture::bind(&texture, c.units);
+        standin::recordGlCalls(false);
+        const std::vector<std::string> expected = {"glBindTexture(3553, " + name + ")",
+                                                   "glMatrixMode(5890)", c.matrix,
+                                                   "glMatrixMode(5888)"};
+        EXPECT_EQ(standin::recordedGlCallTexts("gl"), expected);
+    }
+    // New contents are the right way up: the flip ends with an update.
+    const std::uint8_t texel[4] = {1, 2, 3, 4};
+    texture.update(texel, 1, 1, 0, 0);
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    Texture::bind(&texture, Texture::Fraction);
+    standin::recordGlCalls(false);
+    EXPECT_EQ(standin::recordedGlCallTexts("gl"),
+              std::vector<std::string>{"glBindTexture(3553, " + name + ")"});
+    standin::clearRecordedGlCalls();
+}

@@ -8,6 +8,8 @@
 #include <kelmo/graphics/Shader.hpp>
 #include <kelmo/graphics/Sprite.hpp>
 
+#include "ShaderInternals.hpp"
+
 #include <standin/gl_control.hpp>
 
 #include <gtest/gtest.h>
@@ -364,6 +366,39 @@ TEST_F(RenderCache, SpriteDrawsItsQuadWithItsTextureAndTransform)
     EXPECT_EQ(countStartingWith(calls, "glBindTexture"), 1u);
     EXPECT_EQ(calls.back(), call("glDrawArrays", {GL_TRIANGLE_STRIP, 0, 4}));
     EXPECT_EQ(countStartingWith(calls, "glLoadMatrixf"), 1u); // the texture matrix only
+}
+
+TEST_F(RenderCache, ClearSendsTheColourWithItsAlpha)
+{
+    startRecording();
+    window->clear(kx::Color(51, 102, 204, 128));
+    const std::vector<std::string> calls = stopRecording();
+    EXPECT_TRUE(containsInOrder(
+        calls, {"glClearColor(0.2, 0.4, 0.8, 0.501961)", call("glClear", {GL_COLOR_BUFFER_BIT})}));
+}
+
+TEST_F(RenderCache, ShaderIsUnboundAfterItsDrawAndOnReset)
+{
+    ASSERT_TRUE(kx::Shader::isAvailable());
+    kx::Shader shader;
+    kx::priv::ShaderInternals::program(shader) = 7;
+    kx::RenderStates shaded = kx::RenderStates::defaultStates;
+    shaded.shader = &shader;
+    drawQuad();
+    standin::executeGlCommands(false); // program 7 does not exist
+    startRecording();
+    drawQuad(shaded);
+    drawQuad();
+    const std::vector<std::string> drawn = stopRecording();
+    EXPECT_TRUE(containsInOrder(
+        drawn, {"glUseProgramObjectARB(7)", call("glDrawArrays", {GL_TRIANGLE_STRIP, 0, 4}),
+                "glUseProgramObjectARB(0)", call("glDrawArrays", {GL_TRIANGLE_STRIP, 0, 4})}));
+    EXPECT_EQ(countStartingWith(drawn, "glUseProgramObjectARB"), 2u);
+
+    startRecording();
+    window->resetGlState();
+    EXPECT_EQ(countStartingWith(stopRecording(), "glUseProgramObjectARB(0)"), 1u);
+    standin::executeGlCommands(true);
 }
 
 TEST_F(RenderCache, ResizeKeepsTheViewAndReappliesIt)

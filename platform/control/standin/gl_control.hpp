@@ -105,6 +105,9 @@ struct PixelFormatInfo
 
 // The formats every device context offers; index i is pixel format i + 1.
 std::vector<PixelFormatInfo> pixelFormats();
+// The descriptor of the last ChoosePixelFormat call that got as far as the
+// search (all zeros before the first).
+PIXELFORMATDESCRIPTOR lastPixelFormatRequest();
 // Replaces them. Each is drawn with the closest EGL configuration, so real
 // contexts still work on any of them. Set them before windows take formats.
 void setPixelFormats(const std::vector<PixelFormatInfo>& formats);
