@@ -13,6 +13,7 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 
@@ -28,7 +29,7 @@ namespace
 constexpr std::size_t vertexCacheSize = 4;
 
 // One warning about blend equations for the whole process.
-bool blendEquationWarned = false;
+std::atomic<bool> blendEquationWarned{false};
 
 GLenum primitiveMode(PrimitiveType type)
 {
@@ -237,13 +238,12 @@ void RenderTarget::applyBlendMode(const BlendMode& mode)
             glext::glBlendEquationEXT(equationToGlConstant(mode.colorEquation));
     }
     else if ((mode.colorEquation != BlendMode::Add || mode.alphaEquation != BlendMode::Add) &&
-             !blendEquationWarned)
+             !blendEquationWarned.exchange(true))
     {
         err() << "OpenGL extension EXT_blend_minmax and/or EXT_blend_subtract unavailable"
               << std::endl;
         err() << "Selecting a blend equation not possible" << std::endl;
         err() << "Ensure that hardware acceleration is enabled if available" << std::endl;
-        blendEquationWarned = true;
     }
     cache.lastBlendMode = mode;
 }

@@ -8,6 +8,7 @@
 #include <kelmo/system/Mutex.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <ostream>
@@ -26,7 +27,7 @@ kx::Mutex& textureMutex()
 std::uint64_t revisionCounter = 1;
 bool maximumSizeRead = false;
 GLint maximumSize = 0;
-bool edgeClampWarned = false;
+std::atomic<bool> edgeClampWarned{false};
 
 std::uint64_t nextRevision()
 {
@@ -50,12 +51,11 @@ private:
 
 void warnOnceWithoutEdgeClamp()
 {
-    if (edgeClampWarned)
+    if (edgeClampWarned.exchange(true))
         return;
     kx::err() << "OpenGL extension SGIS_texture_edge_clamp unavailable" << std::endl;
     kx::err() << "Artifacts may occur along texture edges" << std::endl;
     kx::err() << "Ensure that hardware acceleration is enabled if available" << std::endl;
-    edgeClampWarned = true;
 }
 
 GLint wrapMode(bool repeated)

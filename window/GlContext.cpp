@@ -8,7 +8,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -57,10 +60,62 @@ kx::ThreadLocal& currentContextSlot()
     return slot;
 }
 
+// A context lives on a window of the thread that made it, and Win32 lets
+// only that thread destroy the window (and delete the context while it is
+// current there). Contexts that a tear-down on another thread cannot destroy
+// wait here for their thread: it destroys them at its next use of the
+// library, or when it ends. Guarded by registryMutex.
+std::map<std::thread::id, std::vector<GlContext*>>& waitingForTheirThread()
+{
+    static std::map<std::thread::id, std::vector<GlContext*>> contexts;
+    return contexts;
+}
+
+// Who may destroy a context: the thread that made it, or any thread once that
+// one has ended (Win32 has then destroyed its windows).
+std::thread::id& sharedContextOwner()
+{
+    static std::thread::id owner;
+    return owner;
+}
+
+// Set once the thread's own clean-up has run; the thread makes no new
+// internal context afterwards (only static destructors may still run there).
+thread_local bool threadEnded = false;
+
+void destroyOnThisThread(std::vector<GlContext*>& contexts)
+{
+    for (GlContext* context : contexts)
+        delete context;
+    contexts.clear();
+}
+
+// The contexts of an earlier generation that wait for the calling thread.
+std::vector<GlContext*> takeWaitingContexts()
+{
+    kx::Lock lock(registryMutex());
+    auto found = waitingForTheirThread().find(std::this_thread::get_id());
+    if (found == waitingForTheirThread().end())
+        return {};
+    std::vector<GlContext*> contexts = std::move(found->second);
+    waitingForTheirThread().erase(found);
+    return contexts;
+}
+
+// Hands a context to the thread that made it, unless that is the caller.
+void destroyOrHandOver(GlContext* context, std::thread::id owner,
+                       std::vector<GlContext*>& destroyHere)
+{
+    if (owner == std::thread::id() || owner == std::this_thread::get_id())
+        destroyHere.push_back(context);
+    else
+        waitingForTheirThread()[owner].push_back(context);
+}
+
 // A tear-down destroys contexts that other threads' slots still name, and a
 // later context may even get the same address. Each tear-down therefore
 // starts a new generation, and a thread whose slots were filled in an older
-// one empties them before reading them.
+// one empties them before reading them, and destroys what waits for it.
 std::atomic<std::uintptr_t> generation{1};
 
 kx::ThreadLocal& generationSlot()
@@ -77,6 +132,11 @@ void refreshThreadSlots()
     threadContextSlot().setValue(nullptr);
     currentContextSlot().setValue(nullptr);
     generationSlot().setValue(reinterpret_cast<void*>(current));
+    std::vector<GlContext*> waiting = takeWaitingContexts();
+    if (waiting.empty())
+        return;
+    kx::Lock lock(contextMutex());
+    destroyOnThisThread(waiting);
 }
 
 GlContext* currentContext()
@@ -91,6 +151,23 @@ void setCurrentContext(GlContext* context)
     currentContextSlot().setValue(context);
 }
 
+// Runs when a thread that has had an internal context ends: destroys it and
+// whatever waits for this thread, and, when this thread made the shared
+// context that other threads still use, gives back that context's window so
+// that any thread may delete the rest later.
+struct ThreadEnd
+{
+    ~ThreadEnd() { kx::priv::GlContext::releaseThreadContexts(); }
+};
+
+void watchThreadEnd()
+{
+    if (threadEnded)
+        return;
+    thread_local ThreadEnd watcher;
+    (void)&watcher;
+}
+
 } // namespace
 
 namespace kx
@@ -101,7 +178,9 @@ namespace priv
 void GlContext::initializeGlobals()
 {
     Lock lock(contextMutex());
+    watchThreadEnd();
     sharedContext = new WglContext(nullptr);
+    sharedContextOwner() = std::this_thread::get_id();
     sharedContext->finishSetup();
     // Leave the thread on its internal context, so that the shared context is
     // current nowhere.
@@ -111,18 +190,50 @@ void GlContext::initializeGlobals()
 
 void GlContext::cleanupGlobals()
 {
+    refreshThreadSlots();
     Lock lock(contextMutex());
+    std::vector<GlContext*> destroyHere;
+    {
+        Lock registryLock(registryMutex());
+        for (GlContext* context : threadContextRegistry())
+            destroyOrHandOver(context, context->owner, destroyHere);
+        threadContextRegistry().clear();
+        if (sharedContextOwner() != std::this_thread::get_id() &&
+            sharedContextOwner() != std::thread::id())
+        {
+            waitingForTheirThread()[sharedContextOwner()].push_back(sharedContext);
+            sharedContext = nullptr;
+        }
+    }
     // sharedContext still names the context while it is destroyed, so that a
     // thread on which it was current is handed over to its internal context.
     delete sharedContext;
     sharedContext = nullptr;
+    destroyOnThisThread(destroyHere);
+    generation.fetch_add(1, std::memory_order_release);
+}
+
+void GlContext::releaseThreadContexts()
+{
+    threadEnded = true;
+    Lock lock(contextMutex());
+    std::vector<GlContext*> destroyHere = takeWaitingContexts();
+    auto* own = static_cast<GlContext*>(threadContextSlot().getValue());
+    // Emptied first, so that destroying the current context hands nothing
+    // over and makes no new one.
+    threadContextSlot().setValue(nullptr);
+    currentContextSlot().setValue(nullptr);
     {
         Lock registryLock(registryMutex());
-        for (GlContext* context : threadContextRegistry())
-            delete context;
-        threadContextRegistry().clear();
+        if (own != nullptr && threadContextRegistry().erase(own) != 0)
+            destroyHere.push_back(own);
+        if (sharedContext != nullptr && sharedContextOwner() == std::this_thread::get_id())
+        {
+            sharedContext->releaseWindow();
+            sharedContextOwner() = std::thread::id();
+        }
     }
-    generation.fetch_add(1, std::memory_order_release);
+    destroyOnThisThread(destroyHere);
 }
 
 void GlContext::ensureActiveContext()
@@ -182,6 +293,7 @@ GlContext* GlContext::threadContext()
         // never both at once from here.
         GlContext* context = createHidden().release();
         threadContextSlot().setValue(context);
+        watchThreadEnd();
         Lock lock(registryMutex());
         threadContextRegistry().insert(context);
     }

@@ -16,10 +16,7 @@ WindowImpl* WindowImpl::create(HWND handle)
 WindowImpl::WindowImpl()
 {
     // Every new window polls the joysticks once and keeps what it saw.
-    JoystickManager& joysticks = JoystickManager::getInstance();
-    joysticks.update();
-    for (unsigned index = 0; index < Joystick::Count; ++index)
-        joystickStates[index] = joysticks.getState(index);
+    JoystickManager::getInstance().updateAndCopyStates(joystickStates);
 }
 
 const JoystickState& WindowImpl::getJoystickState(unsigned index) const

@@ -256,6 +256,10 @@ Driver& driver();
 // false when EGL is not available.
 bool ensureDevice(Driver& state);
 EGLConfig closestConfig(Driver& state, const standin::PixelFormatInfo& info);
+// Binds desktop OpenGL as the calling thread's EGL client API, once per
+// thread; every thread that creates, makes current or releases a context
+// needs it.
+void bindOpenGlOnThisThread();
 
 // ---- Windows (gdi32_pixel_format.cpp) -------------------------------------------
 

@@ -92,6 +92,18 @@ WglContext::~WglContext()
         DestroyWindow(window);
 }
 
+void WglContext::releaseWindow()
+{
+    if (renderingContext != nullptr && wglGetCurrentContext() == renderingContext)
+        wglMakeCurrent(nullptr, nullptr);
+    if (deviceContext != nullptr)
+        ReleaseDC(window, deviceContext);
+    if (window != nullptr && ownsWindow)
+        DestroyWindow(window);
+    deviceContext = nullptr;
+    window = nullptr;
+}
+
 bool WglContext::makeCurrent()
 {
     return deviceContext != nullptr && renderingContext != nullptr &&

@@ -30,6 +30,7 @@ public:
     void swapBuffers() override;
     void setVerticalSync(bool enabled) override;
     bool makeCurrent() override;
+    void releaseWindow() override;
 
     // The OpenGL or WGL function of that name, or null. Only called with the
     // context mutex held.
