@@ -2,6 +2,7 @@
 
 #include "win32/WglContext.hpp"
 
+#include <kelmo/system/Err.hpp>
 #include <kelmo/system/Lock.hpp>
 #include <kelmo/system/Mutex.hpp>
 #include <kelmo/system/ThreadLocal.hpp>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <set>
 #include <thread>
 #include <vector>
@@ -58,6 +60,32 @@ kx::ThreadLocal& currentContextSlot()
 {
     static kx::ThreadLocal slot;
     return slot;
+}
+
+// The context records need all three thread-local slots. A process that has
+// no thread-local storage left cannot keep them: it reports that once and
+// makes no shared or internal contexts.
+kx::ThreadLocal& generationSlot();
+
+bool slotHolds(kx::ThreadLocal& slot)
+{
+    void* const kept = slot.getValue();
+    static int probe = 0;
+    slot.setValue(&probe);
+    const bool holds = slot.getValue() == &probe;
+    slot.setValue(kept);
+    return holds;
+}
+
+bool threadSlotsWork()
+{
+    static const bool work = slotHolds(threadContextSlot()) && slotHolds(currentContextSlot()) &&
+                             slotHolds(generationSlot());
+    static std::atomic<bool> reported{false};
+    if (!work && !reported.exchange(true))
+        kx::err() << "Failed to set up OpenGL contexts: no thread-local storage is available"
+                  << std::endl;
+    return work;
 }
 
 // A context lives on a window of the thread that made it, and Win32 lets
@@ -178,14 +206,17 @@ namespace priv
 void GlContext::initializeGlobals()
 {
     Lock lock(contextMutex());
+    if (!threadSlotsWork())
+        return;
     watchThreadEnd();
     sharedContext = new WglContext(nullptr);
     sharedContextOwner() = std::this_thread::get_id();
     sharedContext->finishSetup();
     // Leave the thread on its internal context, so that the shared context is
     // current nowhere.
-    if (sharedContext == currentContext())
-        threadContext()->activate(true);
+    GlContext* internal = threadContext();
+    if (sharedContext == currentContext() && internal != nullptr)
+        internal->activate(true);
 }
 
 void GlContext::cleanupGlobals()
@@ -236,16 +267,20 @@ void GlContext::releaseThreadContexts()
     destroyOnThisThread(destroyHere);
 }
 
-void GlContext::ensureActiveContext()
+bool GlContext::ensureActiveContext()
 {
     if (currentContext() != nullptr)
-        return;
+        return true;
     GlContext* internal = threadContext();
+    if (internal == nullptr)
+        return false;
     if (internal == currentContext())
-        return;
+        return true;
     Lock lock(contextMutex());
-    if (internal->makeCurrent())
-        setCurrentContext(internal);
+    if (!internal->makeCurrent())
+        return false;
+    setCurrentContext(internal);
+    return true;
 }
 
 std::unique_ptr<GlContext> GlContext::createHidden()
@@ -287,6 +322,8 @@ bool GlContext::hasThreadContext()
 
 GlContext* GlContext::threadContext()
 {
+    if (!threadSlotsWork())
+        return nullptr;
     if (!hasThreadContext())
     {
         // Created under contextMutex, then registered under registryMutex:
@@ -308,8 +345,9 @@ GlContext::~GlContext()
     // The platform part has already released this context; never leave the
     // thread's record pointing at it.
     setCurrentContext(nullptr);
-    if (sharedContext != nullptr)
-        threadContext()->activate(true);
+    GlContext* internal = sharedContext != nullptr ? threadContext() : nullptr;
+    if (internal != nullptr)
+        internal->activate(true);
 }
 
 bool GlContext::activate(bool active)
@@ -320,6 +358,8 @@ bool GlContext::activate(bool active)
         if (this != currentContext())
             return true;
         target = threadContext();
+        if (target == nullptr)
+            return false;
     }
     if (target == currentContext())
         return true;

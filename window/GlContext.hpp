@@ -34,8 +34,9 @@ public:
     // context and those a tear-down left for this thread.
     static void releaseThreadContexts();
     // Makes the thread's internal context current if the thread has no
-    // current context. Failures are silent.
-    static void ensureActiveContext();
+    // current context. Returns whether the thread has a current context;
+    // failures print nothing here.
+    static bool ensureActiveContext();
 
     // A context on its own hidden window, sharing with the shared context and
     // current on the calling thread.
@@ -71,6 +72,9 @@ public:
     // keeping the rendering context to share objects with: for a context
     // whose thread ends while other threads still use it.
     virtual void releaseWindow() {}
+    // Whether the platform gave the context a rendering context; one without
+    // has reported why and can never be made current.
+    virtual bool hasRenderingContext() const { return true; }
 
     // Activating makes this context current on the calling thread;
     // deactivating the current context makes the thread's internal context

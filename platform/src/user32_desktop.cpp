@@ -2,6 +2,7 @@
 // windows in z-order into one picture, PNG captures, and the closing of
 // top-level windows after a while as a person would (the stand-in's
 // KELMO_STANDIN_CLOSE_AFTER and KELMO_STANDIN_CAPTURE settings).
+#include "SystemFailures.hpp"
 #include "PngFile.hpp"
 #include "WindowSystem.hpp"
 
@@ -294,6 +295,8 @@ using namespace standin::priv;
 
 KX_EXTERN_C BOOL WINAPI EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumber, DEVMODEW* mode)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(EnumDisplaySettingsW))
+        return FALSE;
     if (!mode || (deviceName && std::wcscmp(deviceName, L"\\\\.\\DISPLAY1") != 0))
     {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -60,10 +60,13 @@ WglContext::WglContext(WglContext* shared) : ownsWindow(true)
     // Without a window, GetDC would answer with the whole screen's device
     // context.
     if (window == nullptr)
+    {
+        err() << "Failed to create the hidden window of an OpenGL context: " << lastErrorText()
+              << std::endl;
         return;
+    }
     ShowWindow(window, SW_HIDE);
-    deviceContext = GetDC(window);
-    if (deviceContext != nullptr)
+    if (takeDeviceContext())
         setUpContext(shared, VideoMode::getDesktopMode().bitsPerPixel, ContextSettings());
 }
 
@@ -73,35 +76,51 @@ WglContext::WglContext(WglContext* shared, const ContextSettings& requested,
     window = owner.getSystemHandle();
     if (window == nullptr)
         return;
-    deviceContext = GetDC(window);
-    if (deviceContext != nullptr)
+    if (takeDeviceContext())
         setUpContext(shared, bitsPerPixel, requested);
+}
+
+bool WglContext::takeDeviceContext()
+{
+    deviceContext = GetDC(window);
+    if (deviceContext == nullptr)
+        err() << "Failed to get the device context of an OpenGL context's window: "
+              << lastErrorText() << std::endl;
+    return deviceContext != nullptr;
 }
 
 WglContext::~WglContext()
 {
     if (renderingContext != nullptr)
     {
-        if (wglGetCurrentContext() == renderingContext)
-            wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(renderingContext);
+        releaseIfCurrent();
+        if (wglDeleteContext(renderingContext) == FALSE)
+            err() << "Failed to delete an OpenGL context: " << lastErrorText() << std::endl;
     }
-    if (deviceContext != nullptr)
-        ReleaseDC(window, deviceContext);
-    if (window != nullptr && ownsWindow)
-        DestroyWindow(window);
+    releaseWindow();
+}
+
+void WglContext::releaseIfCurrent()
+{
+    if (renderingContext != nullptr && wglGetCurrentContext() == renderingContext)
+        wglMakeCurrent(nullptr, nullptr);
 }
 
 void WglContext::releaseWindow()
 {
-    if (renderingContext != nullptr && wglGetCurrentContext() == renderingContext)
-        wglMakeCurrent(nullptr, nullptr);
-    if (deviceContext != nullptr)
-        ReleaseDC(window, deviceContext);
-    if (window != nullptr && ownsWindow)
-        DestroyWindow(window);
+    releaseIfCurrent();
+    if (deviceContext != nullptr && ReleaseDC(window, deviceContext) == 0)
+        err() << "Failed to release the device context of an OpenGL context" << std::endl;
+    if (window != nullptr && ownsWindow && DestroyWindow(window) == FALSE)
+        err() << "Failed to destroy the hidden window of an OpenGL context: " << lastErrorText()
+              << std::endl;
     deviceContext = nullptr;
     window = nullptr;
+}
+
+bool WglContext::hasRenderingContext() const
+{
+    return renderingContext != nullptr;
 }
 
 bool WglContext::makeCurrent()
@@ -112,8 +131,14 @@ bool WglContext::makeCurrent()
 
 void WglContext::swapBuffers()
 {
-    if (deviceContext != nullptr && renderingContext != nullptr)
-        SwapBuffers(deviceContext);
+    if (deviceContext == nullptr || renderingContext == nullptr)
+        return;
+    // One line when presenting starts to fail, not one per frame.
+    const bool swapped = SwapBuffers(deviceContext) != FALSE;
+    if (!swapped && !swapFailureReported)
+        err() << "Failed to present the frame of an OpenGL context: " << lastErrorText()
+              << std::endl;
+    swapFailureReported = !swapped;
 }
 
 void WglContext::setVerticalSync(bool enabled)
@@ -160,6 +185,10 @@ void WglContext::setUpContext(WglContext* shared, std::uint32_t bitsPerPixel,
                               const ContextSettings& requested)
 {
     settings = requested;
+    // An unreadable desktop mode reads 0 bits per pixel; ask for true colour
+    // then.
+    if (bitsPerPixel == 0)
+        bitsPerPixel = 32;
     // The very first context has nothing to share with and is made before any
     // extension is known; the load needs a current context, which it gives.
     if (shared != nullptr)

@@ -31,6 +31,7 @@ public:
     void setVerticalSync(bool enabled) override;
     bool makeCurrent() override;
     void releaseWindow() override;
+    bool hasRenderingContext() const override;
 
     // The OpenGL or WGL function of that name, or null. Only called with the
     // context mutex held.
@@ -44,6 +45,10 @@ private:
     // with the global locale.
     static std::string lastErrorText();
 
+    // Makes no context current when this one is current on the thread.
+    void releaseIfCurrent();
+    // GetDC on the window; false (with a line) when it fails.
+    bool takeDeviceContext();
     void setUpContext(WglContext* shared, std::uint32_t bitsPerPixel,
                       const ContextSettings& requested);
     bool createVersionedContext(HGLRC sharedHandle, std::uint32_t requestedFlags);
@@ -60,6 +65,8 @@ private:
     HDC deviceContext = nullptr;
     HGLRC renderingContext = nullptr;
     bool ownsWindow = false;
+    // Whether the last SwapBuffers failed and was reported.
+    bool swapFailureReported = false;
 };
 
 } // namespace priv

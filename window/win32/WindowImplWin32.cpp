@@ -1,9 +1,11 @@
 #include "WindowImplWin32.hpp"
 
 #include <kelmo/system/Err.hpp>
+#include <kelmo/system/String.hpp>
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace kx
@@ -57,6 +59,15 @@ void setDpiAwarenessThroughUser32()
     FreeLibrary(user32);
 }
 
+// The system's text for the calling thread's last error code.
+std::string lastErrorText()
+{
+    WCHAR buffer[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, GetLastError(), 0,
+                                        buffer, 512, nullptr);
+    return String(std::wstring(buffer, length)).toNarrow();
+}
+
 bool isKeyDown(int virtualKey)
 {
     return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
@@ -83,28 +94,54 @@ WindowImplWin32::WindowImplWin32(HWND handle) : handle(handle)
 {
     setProcessDpiAware();
     if (handle)
-    {
-        const LONG_PTR previousOwner =
-            SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        previousProcedure = SetWindowLongPtrW(
-            handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowImplWin32::windowProcedure));
-        // A window another implementation still holds: handing its messages
-        // on to our own procedure would loop forever, so they go to the
-        // application's procedure that the other one kept.
-        if (previousProcedure == reinterpret_cast<LONG_PTR>(&WindowImplWin32::windowProcedure) &&
-            previousOwner)
-            previousProcedure =
-                reinterpret_cast<WindowImplWin32*>(previousOwner)->previousProcedure;
-    }
+        takeOver();
 }
 
+// Both window longs answer 0 both for a failure and for a previous value of
+// 0, so the error is cleared first and read afterwards.
+void WindowImplWin32::takeOver()
+{
+    SetLastError(ERROR_SUCCESS);
+    const LONG_PTR previousOwner =
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (previousOwner == 0 && GetLastError() != ERROR_SUCCESS)
+    {
+        reportTakeoverFailure();
+        return;
+    }
+    previousProcedure = SetWindowLongPtrW(
+        handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowImplWin32::windowProcedure));
+    // A window always has a procedure: 0 means the call failed, and the
+    // window stays the application's alone.
+    if (previousProcedure == 0)
+    {
+        reportTakeoverFailure();
+        SetWindowLongPtrW(handle, GWLP_USERDATA, previousOwner);
+        return;
+    }
+    // A window another implementation still holds: handing its messages
+    // on to our own procedure would loop forever, so they go to the
+    // application's procedure that the other one kept.
+    if (previousProcedure == reinterpret_cast<LONG_PTR>(&WindowImplWin32::windowProcedure) &&
+        previousOwner)
+        previousProcedure = reinterpret_cast<WindowImplWin32*>(previousOwner)->previousProcedure;
+}
+
+void WindowImplWin32::reportTakeoverFailure()
+{
+    err() << "Failed to take over the window's messages: " << lastErrorText() << std::endl;
+    takeoverFailed = true;
+}
+
+// A window the application gave is never destroyed here, not even when the
+// takeover failed: it goes on belonging to the application.
 WindowImplWin32::~WindowImplWin32()
 {
     if (icon)
         DestroyIcon(icon);
     if (previousProcedure)
         SetWindowLongPtrW(handle, GWLP_WNDPROC, previousProcedure);
-    else if (handle)
+    else if (handle && !takeoverFailed)
         DestroyWindow(handle);
 }
 
@@ -134,7 +171,8 @@ void WindowImplWin32::setPosition(const Vector2i& position)
 Vector2u WindowImplWin32::getSize() const
 {
     RECT rect{};
-    GetClientRect(handle, &rect);
+    if (GetClientRect(handle, &rect) == FALSE)
+        err() << "Failed to read the window's client size: " << lastErrorText() << std::endl;
     return Vector2u(static_cast<std::uint32_t>(rect.right - rect.left),
                     static_cast<std::uint32_t>(rect.bottom - rect.top));
 }
@@ -228,8 +266,9 @@ bool WindowImplWin32::hasFocus() const
 
 void WindowImplWin32::processEvents()
 {
-    // A window taken over is pumped by the application that owns it.
-    if (previousProcedure)
+    // A window taken over (or that could not be) is pumped by the
+    // application that owns it.
+    if (previousProcedure || takeoverFailed)
         return;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
