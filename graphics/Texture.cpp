@@ -179,7 +179,13 @@ bool Texture::create(std::uint32_t width, std::uint32_t height)
         return false;
     }
 
-    GlResource::ensureActiveContext();
+    // Asked again: the size query's own context, when it was the first, hands
+    // the thread back to its internal context, which may be missing.
+    if (!GlResource::ensureActiveContext())
+    {
+        err() << "Failed to create texture, no OpenGL context is active" << std::endl;
+        return false;
+    }
     // One drain here: errors from here on are this creation's own.
     clearGlErrors();
     // A texture that already has a name keeps it and gets new storage under

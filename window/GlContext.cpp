@@ -88,6 +88,17 @@ bool threadSlotsWork()
     return work;
 }
 
+// What the factories hand out when the context records cannot be kept: a
+// context without a rendering context, which never becomes current.
+class UnavailableContext : public GlContext
+{
+public:
+    void swapBuffers() override {}
+    void setVerticalSync(bool) override {}
+    bool makeCurrent() override { return false; }
+    bool hasRenderingContext() const override { return false; }
+};
+
 // A context lives on a window of the thread that made it, and Win32 lets
 // only that thread destroy the window (and delete the context while it is
 // current there). Contexts that a tear-down on another thread cannot destroy
@@ -285,6 +296,8 @@ bool GlContext::ensureActiveContext()
 
 std::unique_ptr<GlContext> GlContext::createHidden()
 {
+    if (!threadSlotsWork())
+        return std::make_unique<UnavailableContext>();
     Lock lock(contextMutex());
     std::unique_ptr<GlContext> context = std::make_unique<WglContext>(sharedContext);
     context->finishSetup();
@@ -295,6 +308,8 @@ std::unique_ptr<GlContext> GlContext::createForWindow(const ContextSettings& set
                                                       const WindowImpl& owner,
                                                       std::uint32_t bitsPerPixel)
 {
+    if (!threadSlotsWork())
+        return std::make_unique<UnavailableContext>();
     ensureActiveContext();
     Lock lock(contextMutex());
     std::unique_ptr<GlContext> context =

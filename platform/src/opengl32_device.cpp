@@ -180,14 +180,3 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:swrast_dri.so\n";
 }
-
-// ThreadSanitizer asks for this when the program runs under it: Mesa's
-// software driver and the LLVM it compiles shaders with are not
-// instrumented, so their own locking is invisible to it and their internal
-// accesses from several threads' draws read as races that are not the
-// program's.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:libLLVM\nrace:swrast_dri.so\nrace:libgallium\ncalled_from_lib:libLLVM\n"
-           "called_from_lib:swrast_dri.so\n";
-}

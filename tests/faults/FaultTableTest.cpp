@@ -424,6 +424,86 @@ TEST_F(FaultTable, EachFailureIsSound)
     }
 }
 
+// The printed lines, without the window's own "Failed to activate the
+// window's context", which every drawing call of a window that cannot draw
+// repeats.
+std::vector<std::string> linesBesidesActivation(const std::string& printed)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(printed);
+    for (std::string line; std::getline(text, line);)
+        if (line != "Failed to activate the window's context")
+            lines.push_back(line);
+    return lines;
+}
+
+// What the library says for the failures it reports itself, line by line
+// (each printed line starts with its entry); the Parts' own lines are checked
+// where those Parts are tested.
+TEST_F(FaultTable, FailuresAreNamed)
+{
+    const std::string noContext = "Failed to create texture, no OpenGL context is active";
+    struct Case
+    {
+        Injection injection;
+        bool loaded;
+        bool drawn;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{Layer::System, "TlsAlloc", 0, 1},
+         false,
+         false,
+         {"Failed to set up OpenGL contexts: no thread-local storage is available", noContext}},
+        {{Layer::System, "CreateWindowExA", 1, 1},
+         false,
+         false,
+         {"Failed to create the hidden window of an OpenGL context: ", noContext}},
+        {{Layer::System, "GetDC", 1, 1},
+         false,
+         false,
+         {"Failed to get the device context of an OpenGL context's window: ", noContext}},
+        {{Layer::System, "SetWindowLongPtrW", 1, 1},
+         true,
+         true,
+         {"Failed to take over the window's messages: The parameter is incorrect."}},
+        {{Layer::Gl, "glGenTextures", 0, 1},
+         false,
+         false,
+         {"Failed to create texture, OpenGL gave no texture name: GL_OUT_OF_MEMORY"}},
+        {{Layer::Gl, "glTexImage2D", 0, 1},
+         false,
+         false,
+         {"Failed to create texture, OpenGL could not make its storage (16x16): "
+          "GL_OUT_OF_MEMORY"}},
+        {{Layer::Gl, "glTexSubImage2D", 0, 1},
+         false,
+         false,
+         {"Failed to update texture, OpenGL refused the pixels: GL_OUT_OF_MEMORY"}},
+        {{Layer::Wgl, "SwapBuffers", 0, -1},
+         true,
+         false,
+         {"Failed to present the frame of an OpenGL context: The parameter is incorrect."}},
+        {{Layer::Wgl, "wglMakeCurrent", 0, 1},
+         true,
+         true,
+         {"Failed to activate a new OpenGL context"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(describe(c.injection));
+        const Outcome outcome = runInChild(c.injection);
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_EQ(outcome.loaded, c.loaded);
+        EXPECT_EQ(outcome.drawn, c.drawn);
+        EXPECT_TRUE(outcome.applicationWindowAlive);
+        const std::vector<std::string> lines = linesBesidesActivation(outcome.printed);
+        ASSERT_EQ(lines.size(), c.lines.size()) << outcome.printed;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
+    }
+}
+
 // By hand: KELMO_FAULT=<name>:<skip>:<times> runs that one case and prints
 // its outcome (--gtest_also_run_disabled_tests --gtest_filter=*OneCase).
 TEST_F(FaultTable, DISABLED_OneCase)

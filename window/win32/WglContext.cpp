@@ -20,8 +20,12 @@ namespace
 // any other context can ask.
 std::atomic<bool> wglExtensionsLoaded{false};
 
+// The entry points come only from a current context: without one (its
+// activation failed) the load waits for a later context.
 void ensureWglExtensions(HDC deviceContext)
 {
+    if (wglGetCurrentContext() == nullptr)
+        return;
     if (!wglExtensionsLoaded.exchange(true))
         kx::priv::loadWglExtensions(deviceContext);
 }
@@ -61,7 +65,7 @@ WglContext::WglContext(WglContext* shared) : ownsWindow(true)
     // context.
     if (window == nullptr)
     {
-        err() << "Failed to create the hidden window of an OpenGL context: " << lastErrorText()
+        err() << "Failed to create the hidden window of an OpenGL context: " << lastErrorLine()
               << std::endl;
         return;
     }
@@ -85,7 +89,7 @@ bool WglContext::takeDeviceContext()
     deviceContext = GetDC(window);
     if (deviceContext == nullptr)
         err() << "Failed to get the device context of an OpenGL context's window: "
-              << lastErrorText() << std::endl;
+              << lastErrorLine() << std::endl;
     return deviceContext != nullptr;
 }
 
@@ -95,7 +99,7 @@ WglContext::~WglContext()
     {
         releaseIfCurrent();
         if (wglDeleteContext(renderingContext) == FALSE)
-            err() << "Failed to delete an OpenGL context: " << lastErrorText() << std::endl;
+            err() << "Failed to delete an OpenGL context: " << lastErrorLine() << std::endl;
     }
     releaseWindow();
 }
@@ -112,7 +116,7 @@ void WglContext::releaseWindow()
     if (deviceContext != nullptr && ReleaseDC(window, deviceContext) == 0)
         err() << "Failed to release the device context of an OpenGL context" << std::endl;
     if (window != nullptr && ownsWindow && DestroyWindow(window) == FALSE)
-        err() << "Failed to destroy the hidden window of an OpenGL context: " << lastErrorText()
+        err() << "Failed to destroy the hidden window of an OpenGL context: " << lastErrorLine()
               << std::endl;
     deviceContext = nullptr;
     window = nullptr;
@@ -136,7 +140,7 @@ void WglContext::swapBuffers()
     // One line when presenting starts to fail, not one per frame.
     const bool swapped = SwapBuffers(deviceContext) != FALSE;
     if (!swapped && !swapFailureReported)
-        err() << "Failed to present the frame of an OpenGL context: " << lastErrorText()
+        err() << "Failed to present the frame of an OpenGL context: " << lastErrorLine()
               << std::endl;
     swapFailureReported = !swapped;
 }
@@ -174,6 +178,14 @@ String WglContext::systemErrorText(DWORD code)
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, buffer, 512, nullptr);
     return String(std::wstring(buffer, length));
+}
+
+std::string WglContext::lastErrorLine()
+{
+    std::string text = lastErrorText();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
 }
 
 std::string WglContext::lastErrorText()

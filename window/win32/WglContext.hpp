@@ -44,6 +44,9 @@ private:
     // The system's text for the calling thread's last error code, narrowed
     // with the global locale.
     static std::string lastErrorText();
+    // The same without the line break the system ends it with, for lines of
+    // this library's own.
+    static std::string lastErrorLine();
 
     // Makes no context current when this one is current on the thread.
     void releaseIfCurrent();

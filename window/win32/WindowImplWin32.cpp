@@ -59,13 +59,17 @@ void setDpiAwarenessThroughUser32()
     FreeLibrary(user32);
 }
 
-// The system's text for the calling thread's last error code.
+// The system's text for the calling thread's last error code, for one line.
 std::string lastErrorText()
 {
     WCHAR buffer[512] = {};
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, GetLastError(), 0,
                                         buffer, 512, nullptr);
-    return String(std::wstring(buffer, length)).toNarrow();
+    std::string text = String(std::wstring(buffer, length)).toNarrow();
+    // The system ends its texts with a line break; the line adds its own.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
 }
 
 bool isKeyDown(int virtualKey)
