@@ -426,13 +426,14 @@ TEST_F(FaultTable, EachFailureIsSound)
 
 // The printed lines, without the window's own "Failed to activate the
 // window's context", which every drawing call of a window that cannot draw
-// repeats.
+// repeats, and without the empty lines that the system's error texts (which
+// end in a line break) leave in the Parts' lines.
 std::vector<std::string> linesBesidesActivation(const std::string& printed)
 {
     std::vector<std::string> lines;
     std::istringstream text(printed);
     for (std::string line; std::getline(text, line);)
-        if (line != "Failed to activate the window's context")
+        if (!line.empty() && line != "Failed to activate the window's context")
             lines.push_back(line);
     return lines;
 }
@@ -443,6 +444,8 @@ std::vector<std::string> linesBesidesActivation(const std::string& printed)
 TEST_F(FaultTable, FailuresAreNamed)
 {
     const std::string noContext = "Failed to create texture, no OpenGL context is active";
+    const std::string noShared =
+        "Failed to create an OpenGL context: the shared context could not be created";
     struct Case
     {
         Injection injection;
@@ -463,6 +466,12 @@ TEST_F(FaultTable, FailuresAreNamed)
          false,
          false,
          {"Failed to get the device context of an OpenGL context's window: ", noContext}},
+        // The shared context, made first: no other context is made without
+        // it, as nothing made in them could be shared.
+        {{Layer::Wgl, "wglCreateContext", 0, 1},
+         false,
+         false,
+         {"Failed to create an OpenGL context for this window: ", noShared, noShared, noContext}},
         {{Layer::System, "SetWindowLongPtrW", 1, 1},
          true,
          true,

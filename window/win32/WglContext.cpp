@@ -197,6 +197,14 @@ void WglContext::setUpContext(WglContext* shared, std::uint32_t bitsPerPixel,
                               const ContextSettings& requested)
 {
     settings = requested;
+    // Objects made in a context that shares with nothing would not show in
+    // the others: without the shared context no further context is made.
+    if (shared != nullptr && shared->renderingContext == nullptr)
+    {
+        err() << "Failed to create an OpenGL context: the shared context could not be created"
+              << std::endl;
+        return;
+    }
     // An unreadable desktop mode reads 0 bits per pixel; ask for true colour
     // then.
     if (bitsPerPixel == 0)
