@@ -259,6 +259,9 @@ void GlContext::releaseThreadContexts()
 {
     threadEnded = true;
     Lock lock(contextMutex());
+    // Slots of an older generation name contexts that are gone, or whose
+    // address a newer one took.
+    refreshThreadSlots();
     std::vector<GlContext*> destroyHere = takeWaitingContexts();
     auto* own = static_cast<GlContext*>(threadContextSlot().getValue());
     // Emptied first, so that destroying the current context hands nothing

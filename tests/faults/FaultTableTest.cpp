@@ -408,6 +408,7 @@ TEST_F(FaultTable, EveryPlatformCallOfThePhasesHasARow)
 // then at all of them.
 TEST_F(FaultTable, EachFailureIsSound)
 {
+    int cases = 0;
     for (const auto& call : discovered.calls)
     {
         const bool gl = isGlName(call.first);
@@ -418,10 +419,13 @@ TEST_F(FaultTable, EachFailureIsSound)
         {
             const Injection once{layer, call.first, skip, 1};
             expectSound(once, runInChild(once));
+            ++cases;
         }
         const Injection always{layer, call.first, 0, -1};
         expectSound(always, runInChild(always));
+        ++cases;
     }
+    std::printf("%d cases over %zu platform calls\n", cases, discovered.calls.size());
 }
 
 // The printed lines, without the window's own "Failed to activate the
