@@ -404,8 +404,9 @@ TEST_F(FaultTable, EveryPlatformCallOfThePhasesHasARow)
     }
 }
 
-// Each call failed once at every one of its calls in the phases (up to 8),
-// then at all of them.
+// Each call failed once at every one of its calls in the phases (up to 8;
+// an OpenGL call whose errors are not checked at its first), then at all of
+// them.
 TEST_F(FaultTable, EachFailureIsSound)
 {
     int cases = 0;
@@ -415,7 +416,9 @@ TEST_F(FaultTable, EachFailureIsSound)
         if (!gl && platformCalls.count(call.first) == 0)
             continue;
         const Layer layer = gl ? Layer::Gl : platformCalls.at(call.first);
-        for (int skip = 0; skip < std::min(call.second, 8); ++skip)
+        // An unchecked drawing command fails alike at each of its calls.
+        const bool checked = !gl || checkedGlCalls.count(call.first) != 0;
+        for (int skip = 0; skip < std::min(call.second, checked ? 8 : 1); ++skip)
         {
             const Injection once{layer, call.first, skip, 1};
             expectSound(once, runInChild(once));
