@@ -1,5 +1,5 @@
-# Installs headers, the libraries and a CMake package so that another project
-# can do find_package(kelmo) and link kelmo::graphics.
+# Installs headers, the libraries, a CMake package with the components
+# system, window and graphics, and a pkg-config file per module.
 include(CMakePackageConfigHelpers)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/kelmo DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
@@ -10,9 +10,11 @@ foreach(target kelmo-platform kelmo-system kelmo-window kelmo-graphics)
         list(APPEND kelmo_install_targets ${target})
     endif()
 endforeach()
+# The stand-in's system headers (windows.h, GL/gl.h, ...) go to a folder of
+# their own, on the include path of the stand-in's target alone.
+set(kelmo_standin_includedir ${CMAKE_INSTALL_INCLUDEDIR}/kelmo-win32-standin)
 if(KELMO_STANDIN)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/
-            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelmo-platform)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/ DESTINATION ${kelmo_standin_includedir})
 endif()
 
 install(TARGETS ${kelmo_install_targets} EXPORT kelmoTargets
@@ -30,3 +32,68 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/kelmoConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/kelmoConfig.cmake ${PROJECT_BINARY_DIR}/kelmoConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/kelmo)
+
+# pkg-config: kelmo-<module>.pc, relocatable (paths relative to the file).
+set(kelmo_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH kelmo_pc_prefix_from_pcdir /prefix/${kelmo_pc_dir} /prefix)
+string(REGEX REPLACE "/$" "" kelmo_pc_prefix_from_pcdir "${kelmo_pc_prefix_from_pcdir}")
+get_target_property(kelmo_library_type kelmo-system TYPE)
+if(kelmo_library_type STREQUAL "STATIC_LIBRARY")
+    set(kelmo_pc_static ON)
+else()
+    set(kelmo_pc_static OFF)
+endif()
+
+# kelmo_write_pc(<module> REQUIRES <pc names> SYSTEM_LIBS <flags> [LIBRARY <name>] [CFLAGS <flags>])
+# System libraries go to Libs for static modules, which do not carry them,
+# and to Libs.private for shared ones.
+function(kelmo_write_pc module)
+    cmake_parse_arguments(arg "" "LIBRARY" "REQUIRES;SYSTEM_LIBS;CFLAGS" ${ARGN})
+    set(kelmo_pc_module ${module})
+    list(JOIN arg_REQUIRES ", " kelmo_pc_requires)
+    list(JOIN arg_SYSTEM_LIBS " " system_libs)
+    set(kelmo_pc_libs "")
+    set(kelmo_pc_libs_private "")
+    if(kelmo_pc_static)
+        set(kelmo_pc_libs "${system_libs}")
+    else()
+        set(kelmo_pc_libs_private "${system_libs}")
+    endif()
+    set(kelmo_pc_cflags "")
+    if(arg_CFLAGS)
+        list(JOIN arg_CFLAGS " " cflags)
+        set(kelmo_pc_cflags " ${cflags}")
+    endif()
+    set(pc_file ${PROJECT_BINARY_DIR}/pkgconfig/kelmo-${module}.pc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/kelmo.pc.in ${pc_file} @ONLY)
+    if(arg_LIBRARY)
+        file(READ ${pc_file} text)
+        string(REPLACE "-lkelmo-${module}" "-l${arg_LIBRARY}" text "${text}")
+        file(WRITE ${pc_file} "${text}")
+    endif()
+    install(FILES ${pc_file} DESTINATION ${kelmo_pc_dir})
+endfunction()
+
+if(KELMO_STANDIN)
+    kelmo_write_pc(win32-standin LIBRARY kelmo-platform
+        SYSTEM_LIBS "-Wl,-rpath,\${libdir}"
+        CFLAGS "-I\${includedir}/kelmo-win32-standin")
+    set(kelmo_system_pc_requires kelmo-win32-standin)
+    set(kelmo_system_libs "")
+    set(kelmo_graphics_libs -lstb)
+else()
+    set(kelmo_system_pc_requires "")
+    set(kelmo_system_libs -lwinmm)
+    if(MINGW AND kelmo_pc_static)
+        list(APPEND kelmo_system_libs -static)
+    endif()
+    set(kelmo_graphics_libs "")
+endif()
+if(WIN32)
+    set(kelmo_window_libs -luser32 -lgdi32 -lopengl32 -lwinmm -ladvapi32)
+else()
+    set(kelmo_window_libs "")
+endif()
+kelmo_write_pc(system REQUIRES ${kelmo_system_pc_requires} SYSTEM_LIBS ${kelmo_system_libs})
+kelmo_write_pc(window REQUIRES kelmo-system SYSTEM_LIBS ${kelmo_window_libs})
+kelmo_write_pc(graphics REQUIRES kelmo-window SYSTEM_LIBS ${kelmo_graphics_libs})

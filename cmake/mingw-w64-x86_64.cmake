@@ -1,17 +1,4 @@
-# Cross-build for 64-bit Windows with MinGW-w64 (posix threads variant).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# Cross-build for 64-bit Windows with MinGW-w64's GCC (posix threads variant).
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# ctest runs the .exe files under Wine.
-foreach(candidate /usr/bin/wine64 /usr/bin/wine /usr/lib/wine/wine64)
-    if(NOT CMAKE_CROSSCOMPILING_EMULATOR AND EXISTS ${candidate})
-        set(CMAKE_CROSSCOMPILING_EMULATOR ${candidate})
-    endif()
-endforeach()

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace kx
@@ -104,6 +105,41 @@ IntRect RenderTarget::getViewport(const View& of) const
     const FloatRect& viewport = of.getViewport();
     return IntRect(viewportPixel(width, viewport.left), viewportPixel(height, viewport.top),
                    viewportPixel(width, viewport.width), viewportPixel(height, viewport.height));
+}
+
+Vector2f RenderTarget::mapPixelToCoords(const Vector2i& point) const
+{
+    return mapPixelToCoords(point, view);
+}
+
+Vector2f RenderTarget::mapPixelToCoords(const Vector2i& point, const View& of) const
+{
+    // Into OpenGL's normalised square, whose y grows upwards, then back
+    // through the projection.
+    const IntRect viewport = getViewport(of);
+    const Vector2f normalised(-1.f + 2.f * static_cast<float>(point.x - viewport.left) /
+                                         static_cast<float>(viewport.width),
+                              1.f - 2.f * static_cast<float>(point.y - viewport.top) /
+                                        static_cast<float>(viewport.height));
+    return of.getInverseTransform().transformPoint(normalised);
+}
+
+Vector2i RenderTarget::mapCoordsToPixel(const Vector2f& point) const
+{
+    return mapCoordsToPixel(point, view);
+}
+
+Vector2i RenderTarget::mapCoordsToPixel(const Vector2f& point, const View& of) const
+{
+    const Vector2f normalised = of.getTransform().transformPoint(point);
+    const IntRect viewport = getViewport(of);
+    const float x = (normalised.x + 1.f) / 2.f * static_cast<float>(viewport.width) +
+                    static_cast<float>(viewport.left);
+    const float y = (1.f - normalised.y) / 2.f * static_cast<float>(viewport.height) +
+                    static_cast<float>(viewport.top);
+    // Rounded, so that a pixel mapped to the world and back is the same
+    // pixel despite the float error of the two matrices.
+    return Vector2i(clampedPixel(std::floor(x + 0.5f)), clampedPixel(std::floor(y + 0.5f)));
 }
 
 void RenderTarget::draw(const Drawable& drawable, const RenderStates& states)

@@ -1,5 +1,7 @@
 #include <kelmo/graphics/RenderWindow.hpp>
 
+#include "FramebufferReader.hpp"
+
 namespace kx
 {
 
@@ -12,6 +14,18 @@ RenderWindow::RenderWindow(HWND handle, const ContextSettings& settings)
 Vector2u RenderWindow::getSize() const
 {
     return Window::getSize();
+}
+
+Image RenderWindow::capture()
+{
+    Image screenshot;
+    if (!activate(true))
+        return screenshot;
+    const Vector2u size = getSize();
+    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(size);
+    if (!pixels.empty())
+        screenshot.create(size.x, size.y, pixels.data());
+    return screenshot;
 }
 
 void RenderWindow::onCreate()

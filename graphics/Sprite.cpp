@@ -31,6 +31,23 @@ void Sprite::setTextureRect(const IntRect& rect)
     updateVertices();
 }
 
+void Sprite::setColor(const Color& color)
+{
+    for (Vertex& vertex : vertices)
+        vertex.color = color;
+}
+
+FloatRect Sprite::getLocalBounds() const
+{
+    // The bottom-right vertex holds the absolute size.
+    return FloatRect(0.f, 0.f, vertices[3].position.x, vertices[3].position.y);
+}
+
+FloatRect Sprite::getGlobalBounds() const
+{
+    return getTransform().transformRect(getLocalBounds());
+}
+
 void Sprite::updateVertices()
 {
     // Taken in float: the absolute value of the most negative int overflows.

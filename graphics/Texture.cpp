@@ -1,5 +1,7 @@
 #include <kelmo/graphics/Texture.hpp>
 
+#include "FramebufferReader.hpp"
+#include "TextureInternals.hpp"
 #include "glext/GlExtensions.hpp"
 
 #include <kelmo/graphics/Image.hpp>
@@ -7,11 +9,14 @@
 #include <kelmo/system/Lock.hpp>
 #include <kelmo/system/Mutex.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
+#include <kelmo/window/Window.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 namespace
 {
@@ -140,6 +145,11 @@ kx::IntRect clipToImage(const kx::IntRect& area, std::int64_t width, std::int64_
 
 namespace kx
 {
+
+void priv::TextureInternals::renewRevision(Texture& texture)
+{
+    texture.revision = nextRevision();
+}
 
 Texture::Texture()
     : size(0, 0), storageSize(0, 0), glName(0), smooth(false), repeated(false), flipped(false),
@@ -295,6 +305,102 @@ void Texture::update(const Image& image)
 {
     const Vector2u imageSize = image.getSize();
     update(image.getPixelData(), imageSize.x, imageSize.y, 0, 0);
+}
+
+void Texture::update(const Image& image, std::uint32_t x, std::uint32_t y)
+{
+    if (glName == 0)
+        return;
+    const Vector2u imageSize = image.getSize();
+    const std::uint8_t* pixels = image.getPixelData();
+    if (pixels != nullptr && fits(imageSize, x, y, "image"))
+        update(pixels, imageSize.x, imageSize.y, x, y);
+}
+
+void Texture::update(const Window& window, std::uint32_t x, std::uint32_t y)
+{
+    if (glName == 0 || !window.setActive(true))
+        return;
+    // Through memory rather than a copy inside OpenGL: the window's rows come
+    // bottom-up, and turning them over here keeps the texture's rows from the
+    // top like every other upload, whatever the offset.
+    const Vector2u windowSize = window.getSize();
+    if (!fits(windowSize, x, y, "window"))
+        return;
+    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(windowSize);
+    if (!pixels.empty())
+        update(pixels.data(), windowSize.x, windowSize.y, x, y);
+}
+
+bool Texture::fits(Vector2u area, std::uint32_t x, std::uint32_t y, const char* source) const
+{
+    if (std::uint64_t{x} + area.x <= size.x && std::uint64_t{y} + area.y <= size.y)
+        return true;
+    err() << "Cannot update the texture of " << size.x << "x" << size.y << " with the " << source
+          << " of " << area.x << "x" << area.y << " at (" << x << ", " << y << "): it does not fit"
+          << std::endl;
+    return false;
+}
+
+void Texture::setSmooth(bool newSmooth)
+{
+    if (newSmooth == smooth)
+        return;
+    smooth = newSmooth;
+    if (glName == 0)
+        return;
+    GlResource::ensureActiveContext();
+    TextureBindingGuard guard;
+    glBindTexture(GL_TEXTURE_2D, glName);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
+void Texture::setRepeated(bool newRepeated)
+{
+    if (newRepeated == repeated)
+        return;
+    repeated = newRepeated;
+    if (glName == 0)
+        return;
+    GlResource::ensureActiveContext();
+    priv::ensureGraphicsExtensions();
+    if (!repeated && glext::SGIS_texture_edge_clamp == 0)
+        warnOnceWithoutEdgeClamp();
+    TextureBindingGuard guard;
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode(repeated));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(repeated));
+}
+
+Image Texture::copyToImage() const
+{
+    Image image;
+    if (glName == 0)
+        return image;
+    GlResource::ensureActiveContext();
+    const std::size_t storageRow = std::size_t{storageSize.x} * 4;
+    std::vector<std::uint8_t> storage(storageRow * storageSize.y);
+    {
+        TextureBindingGuard guard;
+        glBindTexture(GL_TEXTURE_2D, glName);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, storage.data());
+    }
+
+    // The storage may be padded on the right and at the bottom; flipped
+    // contents hold the picture's top row at the last used storage row.
+    const std::size_t row = std::size_t{size.x} * 4;
+    std::vector<std::uint8_t> pixels(row * size.y);
+    for (std::size_t i = 0; i < size.y; ++i)
+    {
+        const std::size_t sourceRow = flipped ? size.y - 1 - i : i;
+        const auto first = storage.begin() + static_cast<std::ptrdiff_t>(sourceRow * storageRow);
+        std::copy(first, first + static_cast<std::ptrdiff_t>(row),
+                  pixels.begin() + static_cast<std::ptrdiff_t>(i * row));
+    }
+    image.create(size.x, size.y, pixels.data());
+    return image;
 }
 
 void Texture::bind(const Texture* texture, CoordinateUnits units)

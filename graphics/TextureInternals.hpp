@@ -24,6 +24,9 @@ struct TextureInternals
     static void setSmooth(Texture& texture, bool smooth) { texture.smooth = smooth; }
     static void setRepeated(Texture& texture, bool repeated) { texture.repeated = repeated; }
     static void setFlipped(Texture& texture, bool flipped) { texture.flipped = flipped; }
+    // Gives the texture a new revision after its texels changed outside
+    // Texture, e.g. by drawing into it, so renderers bind it afresh.
+    static void renewRevision(Texture& texture);
 };
 
 } // namespace priv

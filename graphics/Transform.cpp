@@ -1,5 +1,7 @@
 #include <kelmo/graphics/Transform.hpp>
 
+#include <algorithm>
+
 namespace kx
 {
 
@@ -23,6 +25,23 @@ Vector2f Transform::transformPoint(float x, float y) const
 {
     return Vector2f(matrix[0] * x + matrix[4] * y + matrix[12],
                     matrix[1] * x + matrix[5] * y + matrix[13]);
+}
+
+FloatRect Transform::transformRect(const FloatRect& rectangle) const
+{
+    const float right = rectangle.left + rectangle.width;
+    const float bottom = rectangle.top + rectangle.height;
+    const Vector2f corners[] = {
+        transformPoint(rectangle.left, rectangle.top), transformPoint(rectangle.left, bottom),
+        transformPoint(right, rectangle.top), transformPoint(right, bottom)};
+    Vector2f low = corners[0];
+    Vector2f high = corners[0];
+    for (const Vector2f& corner : corners)
+    {
+        low = Vector2f(std::min(low.x, corner.x), std::min(low.y, corner.y));
+        high = Vector2f(std::max(high.x, corner.x), std::max(high.y, corner.y));
+    }
+    return FloatRect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 Transform Transform::getInverse() const

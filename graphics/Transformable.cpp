@@ -6,7 +6,7 @@ namespace kx
 {
 
 Transformable::Transformable()
-    : origin(0.f, 0.f), position(0.f, 0.f), rotation(0.f), scale(1.f, 1.f), transform(),
+    : origin(0.f, 0.f), position(0.f, 0.f), rotation(0.f), scaleFactors(1.f, 1.f), transform(),
       transformNeedUpdate(true), inverseTransform(), inverseTransformNeedUpdate(true)
 {
 }
@@ -44,6 +44,42 @@ void Transformable::setRotation(float angle)
         rotation += 360.f;
 }
 
+void Transformable::move(float offsetX, float offsetY)
+{
+    setPosition(position.x + offsetX, position.y + offsetY);
+}
+
+void Transformable::move(const Vector2f& offset)
+{
+    move(offset.x, offset.y);
+}
+
+void Transformable::rotate(float angle)
+{
+    setRotation(rotation + angle);
+}
+
+void Transformable::setScale(float factorX, float factorY)
+{
+    setScale(Vector2f(factorX, factorY));
+}
+
+void Transformable::setScale(const Vector2f& factors)
+{
+    scaleFactors = factors;
+    invalidate();
+}
+
+void Transformable::scale(float factorX, float factorY)
+{
+    setScale(scaleFactors.x * factorX, scaleFactors.y * factorY);
+}
+
+void Transformable::scale(const Vector2f& factors)
+{
+    scale(factors.x, factors.y);
+}
+
 const Transform& Transformable::getTransform() const
 {
     if (transformNeedUpdate)
@@ -51,10 +87,10 @@ const Transform& Transformable::getTransform() const
         const float angle = (rotation * -3.141592654f) / 180.f;
         const float c = std::cos(angle);
         const float s = std::sin(angle);
-        const float sxc = scale.x * c;
-        const float syc = scale.y * c;
-        const float sxs = scale.x * s;
-        const float sys = scale.y * s;
+        const float sxc = scaleFactors.x * c;
+        const float syc = scaleFactors.y * c;
+        const float sxs = scaleFactors.x * s;
+        const float sys = scaleFactors.y * s;
         const float tx = position.x - (origin.x * sxc + origin.y * sys);
         const float ty = (origin.x * sxs - origin.y * syc) + position.y;
         transform = Transform(sxc, sys, tx, -sxs, syc, ty, 0.f, 0.f, 1.f);

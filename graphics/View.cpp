@@ -19,6 +19,48 @@ void View::reset(const FloatRect& rect)
     invalidate();
 }
 
+void View::setCenter(float x, float y)
+{
+    setCenter(Vector2f(x, y));
+}
+
+void View::setCenter(const Vector2f& newCenter)
+{
+    center = newCenter;
+    invalidate();
+}
+
+void View::setSize(float width, float height)
+{
+    setSize(Vector2f(width, height));
+}
+
+void View::setSize(const Vector2f& newSize)
+{
+    size = newSize;
+    invalidate();
+}
+
+void View::move(float offsetX, float offsetY)
+{
+    setCenter(center.x + offsetX, center.y + offsetY);
+}
+
+void View::move(const Vector2f& offset)
+{
+    move(offset.x, offset.y);
+}
+
+void View::rotate(float angle)
+{
+    setRotation(rotation + angle);
+}
+
+void View::zoom(float factor)
+{
+    setSize(size.x * factor, size.y * factor);
+}
+
 void View::setRotation(float angle)
 {
     rotation = std::fmod(angle, 360.f);
@@ -48,6 +90,16 @@ const Transform& View::getTransform() const
         transformUpdated = true;
     }
     return transform;
+}
+
+const Transform& View::getInverseTransform() const
+{
+    if (!inverseTransformUpdated)
+    {
+        inverseTransform = getTransform().getInverse();
+        inverseTransformUpdated = true;
+    }
+    return inverseTransform;
 }
 
 void View::invalidate()

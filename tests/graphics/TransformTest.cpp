@@ -172,3 +172,94 @@ TEST(Transformable, InverseFollowsEveryChange)
     const kx::Vector2f moved = object.getTransform().transformPoint(2.f, 9.f);
     expectPoint(object.getInverseTransform().transformPoint(moved), 2.f, 9.f);
 }
+
+TEST(Transform, RectangleBoundsHoldAllFourCorners)
+{
+    // A quarter turn clockwise about the origin, then moved by (100, 0).
+    const kx::Transform turn(0.f, -1.f, 100.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f);
+    const kx::FloatRect bounds = turn.transformRect(kx::FloatRect(10.f, 20.f, 30.f, 40.f));
+    EXPECT_NEAR(bounds.left, 40.f, tolerance);
+    EXPECT_NEAR(bounds.top, 10.f, tolerance);
+    EXPECT_NEAR(bounds.width, 40.f, tolerance);
+    EXPECT_NEAR(bounds.height, 30.f, tolerance);
+
+    // A mirrored rectangle still gives a positive size.
+    const kx::FloatRect mirrored =
+        kx::Transform::identity.transformRect(kx::FloatRect(10.f, 10.f, -4.f, -6.f));
+    EXPECT_EQ(mirrored, kx::FloatRect(6.f, 4.f, 4.f, 6.f));
+}
+
+TEST(Transformable, MoveRotateAndScaleAddToWhatIsSet)
+{
+    kx::Transformable object;
+    object.setPosition(10.f, 20.f);
+    object.move(5.f, -5.f);
+    object.move(kx::Vector2f(1.f, 1.f));
+    EXPECT_EQ(object.getPosition(), kx::Vector2f(16.f, 16.f));
+
+    object.setRotation(350.f);
+    object.rotate(20.f);
+    EXPECT_FLOAT_EQ(object.getRotation(), 10.f);
+    object.rotate(-30.f);
+    EXPECT_FLOAT_EQ(object.getRotation(), 340.f);
+
+    object.setScale(2.f, 3.f);
+    object.scale(0.5f, 2.f);
+    object.scale(kx::Vector2f(-1.f, 1.f));
+    EXPECT_EQ(object.getScale(), kx::Vector2f(-1.f, 6.f));
+}
+
+TEST(Transformable, ScaleActsAboutTheOriginBeforeTheRotation)
+{
+    kx::Transformable object;
+    object.setOrigin(10.f, 10.f);
+    object.setPosition(100.f, 100.f);
+    object.setScale(kx::Vector2f(2.f, 3.f));
+    const kx::Transform& scaled = object.getTransform();
+    expectPoint(scaled.transformPoint(10.f, 10.f), 100.f, 100.f);
+    expectPoint(scaled.transformPoint(11.f, 11.f), 102.f, 103.f);
+
+    // Each setter makes the cached matrix stale, the scale ones included.
+    object.rotate(90.f);
+    expectPoint(object.getTransform().transformPoint(11.f, 11.f), 97.f, 102.f);
+    object.scale(-1.f, 1.f);
+    expectPoint(object.getTransform().transformPoint(11.f, 11.f), 97.f, 98.f);
+    object.move(1.f, 0.f);
+    expectPoint(object.getTransform().transformPoint(11.f, 11.f), 98.f, 98.f);
+}
+
+TEST(Transformable, InverseMapsEveryPlacementBack)
+{
+    struct Case
+    {
+        kx::Vector2f origin;
+        kx::Vector2f position;
+        float rotation;
+        kx::Vector2f scale;
+    };
+    const Case cases[] = {{{0.f, 0.f}, {0.f, 0.f}, 0.f, {1.f, 1.f}},
+                          {{5.f, 5.f}, {30.f, -4.f}, 30.f, {2.f, 0.5f}},
+                          {{-3.f, 8.f}, {1.f, 2.f}, 250.f, {-1.f, 3.f}},
+                          {{100.f, 0.f}, {-50.f, 75.f}, 90.f, {0.25f, -4.f}}};
+    for (const Case& c : cases)
+    {
+        kx::Transformable object;
+        object.setOrigin(c.origin);
+        object.setPosition(c.position);
+        object.setRotation(c.rotation);
+        object.setScale(c.scale);
+        for (const kx::Vector2f& local : {kx::Vector2f(0.f, 0.f), kx::Vector2f(7.f, -9.f)})
+        {
+            const kx::Vector2f placed = object.getTransform().transformPoint(local);
+            expectPoint(object.getInverseTransform().transformPoint(placed), local.x, local.y);
+        }
+        expectSameMatrix(object.getTransform() * object.getInverseTransform(),
+                         kx::Transform::identity, tolerance);
+    }
+
+    // A zero scale flattens everything: no inverse, the identity stands in.
+    kx::Transformable flat;
+    flat.setPosition(3.f, 4.f);
+    flat.setScale(0.f, 1.f);
+    expectSameMatrix(flat.getInverseTransform(), kx::Transform::identity);
+}

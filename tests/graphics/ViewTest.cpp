@@ -83,3 +83,51 @@ TEST(View, RotationTurnsTheShownRectangleAboutItsCentre)
     view.setRotation(-270.f);
     EXPECT_FLOAT_EQ(view.getRotation(), 90.f);
 }
+
+TEST(View, CentreSizeMoveRotateAndZoomChangeTheShownRectangle)
+{
+    kx::View view;
+    view.setCenter(50.f, 60.f);
+    view.setSize(kx::Vector2f(100.f, 40.f));
+    expectMaps(view, 0.f, 40.f, -1.f, 1.f);
+    expectMaps(view, 100.f, 80.f, 1.f, -1.f);
+
+    view.move(10.f, -10.f);
+    view.move(kx::Vector2f(-5.f, 5.f));
+    EXPECT_EQ(view.getCenter(), kx::Vector2f(55.f, 55.f));
+    expectMaps(view, 55.f, 55.f, 0.f, 0.f);
+
+    // Zooming by 2 shows twice the width and height around the same centre.
+    view.zoom(2.f);
+    EXPECT_EQ(view.getSize(), kx::Vector2f(200.f, 80.f));
+    expectMaps(view, 155.f, 95.f, 1.f, -1.f);
+
+    view.setRotation(80.f);
+    view.rotate(-170.f);
+    EXPECT_FLOAT_EQ(view.getRotation(), 270.f);
+    view.setCenter(kx::Vector2f(0.f, 0.f));
+    view.setSize(20.f, 20.f);
+    // Turned a quarter anticlockwise: the world's top edge shows on the right.
+    expectMaps(view, 10.f, -10.f, 1.f, -1.f);
+}
+
+TEST(View, InverseMapsTheDeviceSquareBackToTheWorld)
+{
+    kx::View view;
+    view.setCenter(120.f, -30.f);
+    view.setSize(300.f, 200.f);
+    view.setRotation(33.f);
+    view.zoom(0.5f);
+    const kx::Vector2f world(141.f, -7.5f);
+    const kx::Vector2f device = view.getTransform().transformPoint(world);
+    const kx::Vector2f back = view.getInverseTransform().transformPoint(device);
+    EXPECT_NEAR(back.x, world.x, 1e-3f);
+    EXPECT_NEAR(back.y, world.y, 1e-3f);
+
+    // The inverse follows later changes, and a copy carries it.
+    view.move(10.f, 0.f);
+    const kx::View copy = view;
+    const kx::Vector2f corner = copy.getInverseTransform().transformPoint(0.f, 0.f);
+    EXPECT_NEAR(corner.x, 130.f, 1e-3f);
+    EXPECT_NEAR(corner.y, -30.f, 1e-3f);
+}

@@ -1,6 +1,7 @@
 // The render target's state cache, proven by the OpenGL calls the recording
 // driver sees.
 #include "RenderTestSupport.hpp"
+#include "TextureInternals.hpp"
 
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
@@ -477,6 +478,92 @@ TEST(RenderTargetViewport, FailedActivationSendsNothing)
     target.resetGlState();
     standin::recordGlCalls(false);
     EXPECT_EQ(standin::recordedGlCallTexts("gl"), std::vector<std::string>{});
+}
+
+// Calls that would upload or reconfigure a texture.
+std::vector<std::string> textureWork(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> work;
+    for (const char* prefix : {"glTexImage2D", "glTexSubImage2D", "glTexParameteri",
+                               "glCopyTexSubImage2D", "glBindTexture"})
+        for (const std::string& text : calls)
+            if (text.compare(0, std::string(prefix).size(), prefix) == 0)
+                work.push_back(text);
+    return work;
+}
+
+TEST_F(RenderCache, TextureDrawnAgainIsNeitherUploadedNorRebound)
+{
+    kx::Sprite sprite(*texture);
+    window->draw(sprite);
+    startRecording();
+    window->draw(sprite);
+    sprite.setColor(kx::Color(1, 2, 3, 4));
+    sprite.move(5, 5);
+    window->draw(sprite);
+    EXPECT_EQ(stopRecording(),
+              std::vector<std::string>(2, call("glDrawArrays", {GL_TRIANGLE_STRIP, 0, 4})));
+}
+
+TEST_F(RenderCache, FilterAndWrapAreSentOnceAndKeepTheTextureBound)
+{
+    kx::Sprite sprite(*texture);
+    window->draw(sprite);
+
+    startRecording();
+    texture->setSmooth(true);
+    texture->setSmooth(true);
+    texture->setRepeated(true);
+    texture->setRepeated(true);
+    const std::vector<std::string> switches = stopRecording();
+    const GLint name = static_cast<GLint>(kx::priv::TextureInternals::glName(*texture));
+    // Each switch binds the texture for itself and puts the binding back.
+    EXPECT_EQ(textureWork(switches),
+              (std::vector<std::string>{
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT}),
+                  call("glBindTexture", {GL_TEXTURE_2D, name}),
+                  call("glBindTexture", {GL_TEXTURE_2D, name}),
+                  call("glBindTexture", {GL_TEXTURE_2D, name}),
+                  call("glBindTexture", {GL_TEXTURE_2D, name})}));
+
+    // The switches live in the texture object: the cached binding stays right.
+    startRecording();
+    window->draw(sprite);
+    texture->setSmooth(true);
+    texture->setRepeated(true);
+    EXPECT_EQ(stopRecording(),
+              std::vector<std::string>{call("glDrawArrays", {GL_TRIANGLE_STRIP, 0, 4})});
+
+    // Switches on a texture without storage wait for its creation.
+    kx::Texture empty;
+    startRecording();
+    empty.setSmooth(true);
+    EXPECT_EQ(stopRecording(), std::vector<std::string>());
+}
+
+TEST_F(RenderCache, WindowReadBacksReadOnceAndUploadOnce)
+{
+    kx::Sprite sprite(*texture);
+    window->draw(sprite);
+    kx::Texture copy;
+    ASSERT_TRUE(copy.create(320, 420));
+
+    startRecording();
+    const kx::Image shot = window->capture();
+    copy.update(*window, 20, 10);
+    const std::vector<std::string> calls = stopRecording();
+    EXPECT_EQ(shot.getSize(), kx::Vector2u(300, 400));
+    EXPECT_EQ(countStartingWith(calls, "glReadPixels(0, 0, 300, 400, " + std::to_string(GL_RGBA) +
+                                           ", " + std::to_string(GL_UNSIGNED_BYTE)),
+              2u);
+    EXPECT_EQ(countStartingWith(calls, "glTexSubImage2D(" + std::to_string(GL_TEXTURE_2D) +
+                                           ", 0, 20, 10, 300, 400, "),
+              1u);
+    EXPECT_EQ(countStartingWith(calls, "glTexImage2D"), 0u);
+    EXPECT_EQ(countStartingWith(calls, "glDraw"), 0u);
 }
 
 } // namespace

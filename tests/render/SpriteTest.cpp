@@ -1,5 +1,6 @@
 // Sprite geometry: the four vertices for a texture rectangle, mirrored
-// rectangles, and keeping or resetting the rectangle with a new texture.
+// rectangles, keeping or resetting the rectangle with a new texture, the
+// colour and the bounds.
 #include <kelmo/graphics/Sprite.hpp>
 #include <kelmo/graphics/Texture.hpp>
 
@@ -72,6 +73,37 @@ TEST_F(SpriteGeometry, NewTextureKeepsOrResetsTheRectangle)
     sprite.setTexture(small, true);
     EXPECT_EQ(sprite.getTextureRect(), kx::IntRect(0, 0, 20, 10));
     EXPECT_EQ(positions(sprite)[3], kx::Vector2f(20, 10));
+}
+
+TEST_F(SpriteGeometry, ColourGoesToEveryVertexAndOutlivesNewRectangles)
+{
+    kx::Sprite sprite(wide);
+    sprite.setColor(kx::Color(10, 20, 30, 40));
+    sprite.setTextureRect(kx::IntRect(0, 0, 8, 8));
+    sprite.setTexture(small, true);
+    EXPECT_EQ(sprite.getColor(), kx::Color(10, 20, 30, 40));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sprite.getVertices()[i].color, kx::Color(10, 20, 30, 40)) << i;
+}
+
+TEST_F(SpriteGeometry, BoundsInLocalAndPlacedCoordinates)
+{
+    kx::Sprite sprite(wide);
+    sprite.setTextureRect(kx::IntRect(10, 20, -64, 32)); // mirrored: still 64 by 32
+    EXPECT_EQ(sprite.getLocalBounds(), kx::FloatRect(0, 0, 64, 32));
+    EXPECT_EQ(sprite.getGlobalBounds(), kx::FloatRect(0, 0, 64, 32));
+
+    // Origin at the centre, a quarter turn, doubled width, then moved.
+    sprite.setOrigin(32, 16);
+    sprite.setScale(2, 1);
+    sprite.setRotation(90);
+    sprite.setPosition(100, 50);
+    const kx::FloatRect bounds = sprite.getGlobalBounds();
+    EXPECT_NEAR(bounds.left, 100 - 16, 1e-3);
+    EXPECT_NEAR(bounds.top, 50 - 64, 1e-3);
+    EXPECT_NEAR(bounds.width, 32, 1e-3);
+    EXPECT_NEAR(bounds.height, 128, 1e-3);
+    EXPECT_EQ(sprite.getLocalBounds(), kx::FloatRect(0, 0, 64, 32));
 }
 
 } // namespace

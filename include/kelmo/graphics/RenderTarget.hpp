@@ -38,6 +38,19 @@ public:
     // The view's viewport in pixels of this target, y growing downwards.
     IntRect getViewport(const View& view) const;
 
+    /// \brief The world point the current view shows at the pixel's top-left
+    /// corner (pixels counted from the target's top left).
+    Vector2f mapPixelToCoords(const Vector2i& point) const;
+    /// \brief The world point the view shows at the pixel's top-left corner.
+    Vector2f mapPixelToCoords(const Vector2i& point, const View& view) const;
+
+    /// \brief The pixel corner, counted from the target's top left, at which
+    /// the current view shows the world point, rounded to the nearest one.
+    Vector2i mapCoordsToPixel(const Vector2f& point) const;
+    /// \brief The pixel corner at which the view shows the world point,
+    /// rounded to the nearest one.
+    Vector2i mapCoordsToPixel(const Vector2f& point, const View& view) const;
+
     // The drawable draws itself with its own copy of the states.
     void draw(const Drawable& drawable, const RenderStates& states = RenderStates::defaultStates);
     void draw(const Vertex* vertices, std::size_t vertexCount, PrimitiveType type,

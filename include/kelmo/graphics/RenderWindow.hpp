@@ -1,5 +1,6 @@
 #pragma once
 
+#include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/window/ContextSettings.hpp>
 #include <kelmo/window/Window.hpp>
@@ -20,6 +21,13 @@ public:
 
     // The client size read when the window was set up.
     Vector2u getSize() const override;
+
+    /// \brief A screenshot: what has been drawn since the last display() (the
+    /// back buffer), as an image of getSize() with rows from the top.
+    ///
+    /// Call it before display(), whose swap leaves the back buffer undefined.
+    /// Leaves the window's context current; an empty image when it has none.
+    Image capture();
 
 protected:
     void onCreate() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Transformable.hpp>
@@ -27,6 +28,20 @@ public:
     // In texels. A negative width or height mirrors the image in place.
     void setTextureRect(const IntRect& rect);
     const IntRect& getTextureRect() const { return textureRect; }
+
+    /// \brief The colour the texture is modulated with (White, the default,
+    /// shows it unchanged); its alpha fades the sprite.
+    void setColor(const Color& color);
+    /// \brief The colour the texture is modulated with.
+    const Color& getColor() const { return vertices[0].color; }
+
+    /// \brief The rectangle the sprite covers in its own coordinates: (0, 0)
+    /// and the absolute size of the texture rectangle.
+    FloatRect getLocalBounds() const;
+
+    /// \brief The smallest axis-aligned rectangle holding the sprite once
+    /// placed by getTransform().
+    FloatRect getGlobalBounds() const;
 
     // Top-left, bottom-left, top-right, bottom-right: a triangle strip.
     const Vertex* getVertices() const { return vertices; }

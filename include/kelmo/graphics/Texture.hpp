@@ -11,6 +11,7 @@
 namespace kx
 {
 class Image;
+class Window;
 
 namespace priv
 {
@@ -54,6 +55,45 @@ public:
     // Replaces the top-left part of the texture with the image.
     void update(const Image& image);
 
+    /// \brief Replaces the rectangle whose top-left texel is (x, y) with the
+    /// image.
+    ///
+    /// Does nothing for an empty texture; an empty image or one that does not
+    /// fit inside the texture at (x, y) uploads nothing and writes one line to
+    /// err().
+    void update(const Image& image, std::uint32_t x, std::uint32_t y);
+
+    /// \brief Replaces the rectangle whose top-left texel is (x, y) with what
+    /// has been drawn into the window since its last display (its back
+    /// buffer), the window's top row at texel row y.
+    ///
+    /// Leaves the window's context current. Does nothing for an empty
+    /// texture or a window without a context; a window that does not fit
+    /// inside the texture at (x, y) uploads nothing and writes one line to
+    /// err().
+    void update(const Window& window, std::uint32_t x = 0, std::uint32_t y = 0);
+
+    /// \brief Linear filtering (true) or the nearest texel (false, the default)
+    /// when the texture is drawn larger or smaller than its texels.
+    ///
+    /// Kept by later creations; the driver is only told when it changes.
+    void setSmooth(bool smooth);
+    /// \brief Whether linear filtering is on.
+    bool isSmooth() const { return smooth; }
+
+    /// \brief Coordinates beyond the texture wrap round (true) or take the
+    /// edge texel (false, the default).
+    ///
+    /// Kept by later creations; the driver is only told when it changes. On
+    /// storage padded to a power of two the padding is part of the repeat.
+    void setRepeated(bool repeated);
+    /// \brief Whether coordinates wrap round.
+    bool isRepeated() const { return repeated; }
+
+    /// \brief The texture's pixels read back from OpenGL, rows from the top;
+    /// an empty image for an empty texture.
+    Image copyToImage() const;
+
     // The size requested at creation.
     Vector2u getSize() const { return size; }
 
@@ -70,6 +110,10 @@ private:
     // n, or the smallest power of two not below it when the driver needs
     // power-of-two textures.
     static std::uint32_t storageDimension(std::uint32_t n);
+
+    // Whether an area of that size placed at (x, y) lies inside the
+    // requested size; otherwise writes the line naming the source.
+    bool fits(Vector2u area, std::uint32_t x, std::uint32_t y, const char* source) const;
 
     Vector2u size;
     Vector2u storageSize;

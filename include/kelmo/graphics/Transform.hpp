@@ -1,5 +1,6 @@
 #pragma once
 
+#include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
 namespace kx
@@ -37,6 +38,10 @@ public:
     {
         return transformPoint(point.x, point.y);
     }
+
+    /// \brief The smallest axis-aligned rectangle holding the four transformed
+    /// corners of rectangle, with a positive size.
+    FloatRect transformRect(const FloatRect& rectangle) const;
 
     // The inverse, or the identity when the matrix is singular.
     Transform getInverse() const;

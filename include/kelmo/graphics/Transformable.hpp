@@ -26,10 +26,31 @@ public:
     void setRotation(float angle);
     float getRotation() const { return rotation; }
 
-    const Vector2f& getScale() const { return scale; }
+    /// \brief Moves the position by the offset.
+    void move(float offsetX, float offsetY);
+    /// \brief Moves the position by the offset.
+    void move(const Vector2f& offset);
+
+    /// \brief Adds angle (degrees) to the rotation, kept in [0, 360).
+    void rotate(float angle);
+
+    /// \brief Scale factors along the local x and y axes, about the origin;
+    /// (1, 1) by default. A negative factor mirrors.
+    void setScale(float factorX, float factorY);
+    /// \brief Scale factors along the local x and y axes, about the origin.
+    void setScale(const Vector2f& factors);
+    const Vector2f& getScale() const { return scaleFactors; }
+
+    /// \brief Multiplies the current scale factors by these.
+    void scale(float factorX, float factorY);
+    /// \brief Multiplies the current scale factors by these.
+    void scale(const Vector2f& factors);
 
     // Maps a local point to position + R(rotation) * (scale * (point - origin)).
     const Transform& getTransform() const;
+    /// \brief Maps a point back from where getTransform() puts it to local
+    /// coordinates; cached like the transform. The identity when a scale
+    /// factor is 0.
     const Transform& getInverseTransform() const;
 
 private:
@@ -38,7 +59,7 @@ private:
     Vector2f origin;
     Vector2f position;
     float rotation;
-    Vector2f scale;
+    Vector2f scaleFactors;
     mutable Transform transform;
     mutable bool transformNeedUpdate;
     mutable Transform inverseTransform;

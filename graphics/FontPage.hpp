@@ -1,0 +1,59 @@
+#pragma once
+
+#include <kelmo/graphics/Glyph.hpp>
+#include <kelmo/graphics/Texture.hpp>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace kx
+{
+namespace priv
+{
+
+// The glyphs of one character size and the texture atlas holding them. The
+// atlas keeps a copy of its texels so that it can grow: glyphs are packed
+// into rows (shelves) of similar height, and when a new glyph does not fit
+// the texture is recreated twice as high (or, at the largest height or for
+// a wide glyph, twice as wide), keeping every glyph where
+// it was, so texture rectangles stay valid. Texels are white; the alpha is
+// the glyph's coverage, 0 wherever no glyph is, padding included.
+class FontPage
+{
+public:
+    FontPage();
+
+    // The glyph cache of this size.
+    std::map<char32_t, Glyph> glyphs;
+
+    // Places a width by height coverage bitmap (one byte per texel, rows top
+    // to bottom) and uploads it; the empty rectangle, after one line on
+    // err(), when the atlas cannot grow enough.
+    IntRect add(std::uint32_t width, std::uint32_t height, const std::uint8_t* coverage);
+
+    const Texture& getTexture() const { return texture; }
+
+private:
+    struct Row
+    {
+        std::uint32_t top;
+        std::uint32_t height;
+        std::uint32_t used; // texels taken from the left
+    };
+
+    Row* existingRowFor(std::uint32_t width, std::uint32_t height);
+    Row* rowFor(std::uint32_t width, std::uint32_t height);
+    bool grow(std::uint32_t glyphWidth);
+    void createTexture();
+
+    Texture texture;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::vector<std::uint8_t> texels; // RGBA, width by height
+    std::vector<Row> rows;
+    std::uint32_t nextRowTop;
+};
+
+} // namespace priv
+} // namespace kx

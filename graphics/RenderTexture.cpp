@@ -1,0 +1,139 @@
+#include <kelmo/graphics/RenderTexture.hpp>
+
+#include "GlContext.hpp"
+#include "TextureInternals.hpp"
+#include "glext/GlExtensions.hpp"
+
+#include <kelmo/system/Err.hpp>
+
+#include <ios>
+#include <ostream>
+
+namespace kx
+{
+namespace glext = priv::glext;
+
+namespace
+{
+
+// The calls a render texture makes; a listed extension may lack some.
+bool framebuffersSupported()
+{
+    GlResource::ensureActiveContext();
+    priv::ensureGraphicsExtensions();
+    return glext::EXT_framebuffer_object != 0 && glext::glGenFramebuffersEXT != nullptr &&
+           glext::glBindFramebufferEXT != nullptr && glext::glFramebufferTexture2DEXT != nullptr &&
+           glext::glCheckFramebufferStatusEXT != nullptr &&
+           glext::glDeleteFramebuffersEXT != nullptr;
+}
+
+bool sizeAccepted(std::uint32_t width, std::uint32_t height)
+{
+    if (width == 0 || height == 0)
+    {
+        err() << "Failed to create render texture, invalid size (" << width << "x" << height << ")"
+              << std::endl;
+        return false;
+    }
+    const std::uint32_t maximum = Texture::getMaximumSize();
+    if (width > maximum || height > maximum)
+    {
+        err() << "Failed to create render texture, its size is too high (" << width << "x" << height
+              << ", maximum is " << maximum << "x" << maximum << ")" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// A framebuffer object drawing into the texture, in the current context; 0
+// after one line on err() when the driver cannot complete it.
+GLuint attachFramebuffer(const Texture& texture)
+{
+    GLuint name = 0;
+    glext::glGenFramebuffersEXT(1, &name);
+    glext::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
+    glext::glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                                     priv::TextureInternals::glName(texture), 0);
+    const GLenum status = glext::glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    if (status == GL_FRAMEBUFFER_COMPLETE_EXT)
+        return name;
+    err() << "Failed to create render texture, the framebuffer is incomplete (status 0x" << std::hex
+          << status << std::dec << ")" << std::endl;
+    glext::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glext::glDeleteFramebuffersEXT(1, &name);
+    return 0;
+}
+
+} // namespace
+
+RenderTexture::RenderTexture() : frameBuffer(0) {}
+
+RenderTexture::~RenderTexture()
+{
+    release();
+}
+
+void RenderTexture::release()
+{
+    // Framebuffer objects belong to the context that made them.
+    if (frameBuffer != 0 && context && context->activate(true))
+    {
+        const GLuint name = frameBuffer;
+        glext::glDeleteFramebuffersEXT(1, &name);
+    }
+    frameBuffer = 0;
+    context.reset();
+}
+
+bool RenderTexture::create(std::uint32_t width, std::uint32_t height)
+{
+    if (!sizeAccepted(width, height))
+        return false;
+    if (!framebuffersSupported())
+    {
+        err() << "Failed to create render texture, your system doesn't support framebuffer "
+              << "objects" << std::endl;
+        return false;
+    }
+
+    std::unique_ptr<priv::GlContext> ownContext = priv::GlContext::createHidden();
+    if (!ownContext->activate(true) || !texture.create(width, height))
+        return false;
+    const GLuint name = attachFramebuffer(texture);
+    if (name == 0)
+        return false;
+
+    release();
+    context = std::move(ownContext);
+    frameBuffer = name;
+    initialize();
+    return true;
+}
+
+bool RenderTexture::setActive(bool active)
+{
+    return activate(active);
+}
+
+void RenderTexture::display()
+{
+    if (!activate(true))
+        return;
+    // Other contexts read the texels only once the commands are flushed. The
+    // rows were drawn bottom-up, which binding the texture undoes.
+    glFlush();
+    priv::TextureInternals::setFlipped(texture, true);
+    priv::TextureInternals::renewRevision(texture);
+}
+
+Vector2u RenderTexture::getSize() const
+{
+    return texture.getSize();
+}
+
+bool RenderTexture::activate(bool active)
+{
+    return context && context->activate(active);
+}
+
+} // namespace kx

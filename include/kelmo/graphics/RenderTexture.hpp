@@ -1,0 +1,74 @@
+#pragma once
+
+#include <kelmo/graphics/RenderTarget.hpp>
+#include <kelmo/graphics/Texture.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace kx
+{
+namespace priv
+{
+class GlContext;
+}
+
+/// \brief A render target whose pixels land in a texture.
+///
+/// Drawing goes to a framebuffer object over the texture, in an OpenGL
+/// context of the render texture's own that shares its objects with every
+/// other. After display() the texture shows what was drawn, the right way
+/// up, and can be drawn elsewhere, e.g. as a sprite's texture.
+class RenderTexture : public RenderTarget
+{
+public:
+    /// \brief Nothing to draw into until create succeeds.
+    RenderTexture();
+
+    /// \brief Releases the framebuffer object and the context.
+    ~RenderTexture() override;
+
+    /// \brief Makes the target width by height pixels.
+    ///
+    /// Fails with one line on err() for a zero size, a size beyond the
+    /// driver's largest texture, or a driver without framebuffer objects;
+    /// the render texture is then left as it was.
+    bool create(std::uint32_t width, std::uint32_t height);
+
+    /// \brief Makes the render texture's context current (true) or releases it.
+    ///
+    /// False when it has not been created.
+    bool setActive(bool active = true);
+
+    /// \brief Finishes the drawing so far and makes it the texture's contents.
+    void display();
+
+    /// \brief The size given to create; (0, 0) before.
+    Vector2u getSize() const override;
+
+    /// \brief Linear filtering of the texture when it is drawn scaled.
+    void setSmooth(bool smooth) { texture.setSmooth(smooth); }
+    /// \brief Whether the texture is filtered linearly.
+    bool isSmooth() const { return texture.isSmooth(); }
+
+    /// \brief Whether coordinates beyond the texture wrap round.
+    void setRepeated(bool repeated) { texture.setRepeated(repeated); }
+    /// \brief Whether coordinates beyond the texture wrap round.
+    bool isRepeated() const { return texture.isRepeated(); }
+
+    /// \brief The texture drawn into; up to date after display().
+    const Texture& getTexture() const { return texture; }
+
+protected:
+    /// \brief Activates the render texture's context.
+    bool activate(bool active) override;
+
+private:
+    void release();
+
+    std::unique_ptr<priv::GlContext> context;
+    std::uint32_t frameBuffer; // 0: none
+    Texture texture;
+};
+
+} // namespace kx
