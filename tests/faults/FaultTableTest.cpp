@@ -434,7 +434,7 @@ TEST_F(FaultTable, EachFailureIsSound)
 // The printed lines, without the window's own "Failed to activate the
 // window's context", which every drawing call of a window that cannot draw
 // repeats, and without the empty lines that the system's error texts (which
-// end in a line break) leave in the Parts' lines.
+// end in a line break) leave in the lines that quote them.
 std::vector<std::string> linesBesidesActivation(const std::string& printed)
 {
     std::vector<std::string> lines;
@@ -446,8 +446,8 @@ std::vector<std::string> linesBesidesActivation(const std::string& printed)
 }
 
 // What the library says for the failures it reports itself, line by line
-// (each printed line starts with its entry); the Parts' own lines are checked
-// where those Parts are tested.
+// (each printed line starts with its entry); the lines of the context and
+// window code itself are checked by their own tests.
 TEST_F(FaultTable, FailuresAreNamed)
 {
     const std::string noContext = "Failed to create texture, no OpenGL context is active";

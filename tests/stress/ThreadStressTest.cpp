@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -152,6 +153,10 @@ std::vector<ThreadReport> runWorkers(std::chrono::milliseconds length)
 
 void expectAllRoundsSound(const std::vector<ThreadReport>& reports)
 {
+    int rounds = 0;
+    for (const ThreadReport& report : reports)
+        rounds += report.rounds;
+    std::printf("%d rounds on %d threads\n", rounds, threadCount);
     for (std::size_t index = 0; index < reports.size(); ++index)
     {
         SCOPED_TRACE("thread " + std::to_string(index));
