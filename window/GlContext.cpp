@@ -199,9 +199,15 @@ struct ThreadEnd
     ~ThreadEnd() { kx::priv::GlContext::releaseThreadContexts(); }
 };
 
+// The thread that ran static initialisation. Its end is the process's end,
+// when the system takes back every window and context; clean-up there would
+// run while the process comes down (under Wine, DestroyWindow then waits
+// forever), so it is left to the system.
+const std::thread::id processMainThread = std::this_thread::get_id();
+
 void watchThreadEnd()
 {
-    if (threadEnded)
+    if (threadEnded || std::this_thread::get_id() == processMainThread)
         return;
     thread_local ThreadEnd watcher;
     (void)&watcher;
