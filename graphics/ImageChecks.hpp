@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace kx
 {
@@ -8,11 +10,14 @@ namespace priv
 {
 
 // Whether a picture of this size is within the limits of ImageLimits.h.
-bool isWithinImageLimits(int width, int height);
+bool isWithinImageLimits(long long width, long long height);
 
-// Why a file must not reach the decoder, or null when it may. Files the
-// decoder cannot read at all pass: the decoder gives the reason then.
-const char* refusalBeforeDecoding(const std::string& path);
+// Why an image file held in memory must not reach the decoder, or null when
+// it may. Files the decoder cannot read at all pass: the decoder gives the
+// reason then. When the decoder would compute undefined values from the
+// file, fills replacement with a file it decodes soundly instead.
+const char* refusalBeforeDecoding(const std::uint8_t* data, std::size_t size,
+                                  std::vector<std::uint8_t>& replacement);
 
 } // namespace priv
 } // namespace kx

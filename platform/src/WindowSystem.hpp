@@ -120,6 +120,10 @@ void wakeThread(DWORD thread);
 
 // Geometry.
 RECT frameForStyle(DWORD style, DWORD exStyle);
+// The default limits, as the window's WM_GETMINMAXINFO leaves them.
+MINMAXINFO askMinMaxInfo(HWND window);
+// Sizable or overlapped windows keep to their track sizes.
+bool tracksSize(DWORD style);
 POINT clientOriginOnScreen(const Window& window);
 RECT windowRectOnScreen(const Window& window);
 RECT clientRectOnScreen(const Window& window);

@@ -728,6 +728,32 @@ KX_EXTERN_C UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size)
     return count;
 }
 
+// The older forms of SendInput: one event each, with the same effects.
+KX_EXTERN_C void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags,
+                                    ULONG_PTR extraInfo)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = scanCode;
+    input.ki.dwFlags = flags;
+    input.ki.dwExtraInfo = extraInfo;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+KX_EXTERN_C void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data,
+                                    ULONG_PTR extraInfo)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(dx);
+    input.mi.dy = static_cast<LONG>(dy);
+    input.mi.mouseData = data;
+    input.mi.dwFlags = flags;
+    input.mi.dwExtraInfo = extraInfo;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
 namespace standin
 {
 void moveMouse(int x, int y)
