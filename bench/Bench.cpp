@@ -1,30 +1,78 @@
-// Frame benchmark: the demo's frame through the library against a minimal
-// reference that does the same work with raw EGL and OpenGL 1.1 calls.
+// The benchmark: the library against minimal references of the project that
+// do the same work with raw EGL and OpenGL 1.1 calls (and stb_image for
+// image files), in the same process. Every timed run checks what it made:
+// the pixels of both sides' last frame against the picture worked out on the
+// CPU, the texels of both sides' last texture against the decoded file, and
+// that neither side changed the context binding the other relies on. A
+// failed check ends the program with status 1 before any figure is printed.
 //
-//   kelmo_bench                      wall time per frame, interleaved runs
-//   kelmo_bench count library N      N demo frames (for instruction counts)
-//   kelmo_bench count reference N
-//   kelmo_bench count library-grouped N   the demo's frame, each view cleared
-//                                    and drawn before the next
-//   kelmo_bench count sprites-library K N   N frames of K small sprites
-//   kelmo_bench count sprites-reference K N
-//   kelmo_bench count cached-draws N [recording]   N cached sprite draws,
-//                                    commands not executed
+//   kelmo_bench wall RUNS FRAMES     wall-time table, interleaved runs, one
+//                                    "wall <work> <library> <reference>" line
+//                                    per workload (microseconds per unit)
+//   kelmo_bench check                every workload briefly, checked
+//   kelmo_bench count <work> ...     one side's work, for instruction counts:
+//     library N | reference N | library-grouped N       demo frames
+//     sprites-library K N | sprites-reference K N        frames of K sprites
+//     images-library W N | images-reference W N          N loads of image work W
+//     cached-draws recording|quiet N                      cached sprite draws
+//   kelmo_bench startup library|reference|none [FD]     start-up to the first
+//                                    presented frame (a byte on FD then)
+#include "BenchImages.hpp"
+#include "ExpectedPicture.hpp"
 #include "LibrarySide.hpp"
 #include "ReferenceSide.hpp"
+
+#define EGL_NO_X11
+#include <EGL/egl.h>
+
+#include <valgrind/callgrind.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
+
+extern char** environ;
+
+namespace bench
+{
+
+Fault fault()
+{
+    static const Fault chosen = []
+    {
+        const char* text = std::getenv("KELMO_BENCH_BREAK");
+        const std::string name = text ? text : "";
+        if (name == "library-pixels")
+            return Fault::LibraryPixels;
+        if (name == "reference-pixels")
+            return Fault::ReferencePixels;
+        if (name == "reference-binding")
+            return Fault::ReferenceBinding;
+        return Fault::None;
+    }();
+    return chosen;
+}
 
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench: FAILED: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::exit(1);
+}
 
 double median(std::vector<double> values)
 {
@@ -33,60 +81,284 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Microseconds per frame of `frames` frames starting at `first`.
-template <typename Frame> double timeFrames(long first, long frames, Frame frame)
+struct Binding
 {
-    const Clock::time_point start = Clock::now();
-    for (long i = 0; i < frames; ++i)
-        frame(first + i);
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface draw = EGL_NO_SURFACE;
+    EGLSurface read = EGL_NO_SURFACE;
+
+    static Binding current()
+    {
+        return {eglGetCurrentContext(), eglGetCurrentSurface(EGL_DRAW),
+                eglGetCurrentSurface(EGL_READ)};
+    }
+    bool operator==(const Binding& other) const
+    {
+        return context == other.context && draw == other.draw && read == other.read;
+    }
+};
+
+// The two sides with the binding checks around their calls: the reference
+// must leave the binding as it found it, and the library must find the
+// binding it left (its own record of the current context is then true).
+class Pair
+{
+public:
+    explicit Pair(const Pictures& pictures)
+        : library(makeLibrarySide(pictures)), reference(makeReferenceSide(pictures))
+    {
+        libraryLeft = Binding::current();
+    }
+
+    void onLibrary(const std::function<void(Side&)>& work)
+    {
+        if (!(Binding::current() == libraryLeft))
+            fail("the library side finds a context binding it did not leave");
+        work(*library);
+        libraryLeft = Binding::current();
+    }
+
+    void onReference(const std::function<void(Side&)>& work)
+    {
+        const Binding before = Binding::current();
+        work(*reference);
+        if (!(Binding::current() == before))
+            fail("reference side: the context binding it found is not put back");
+    }
+
+private:
+    std::unique_ptr<Side> library;
+    std::unique_ptr<Side> reference;
+    Binding libraryLeft;
+};
+
+const char* sideName(bool onLibrarySide)
+{
+    return onLibrarySide ? "library side" : "reference side";
 }
 
-void wallTable(int repetitions, long frames)
+void checkView(const Side& side, bool onLibrarySide, const std::string& work, int view,
+               const std::vector<Quad>& quads)
 {
-    std::unique_ptr<bench::Side> library = bench::makeLibrarySide();
-    std::unique_ptr<bench::Side> reference = bench::makeReferenceSide();
-    // Warm-up: first draws, texture uploads, driver caches.
-    for (long i = 0; i < 10; ++i)
-    {
-        library->demoFrame(i);
-        reference->demoFrame(i);
-    }
+    const std::string problem = compareWithQuads(side.viewPixels(view), quads);
+    if (!problem.empty())
+        fail(std::string(sideName(onLibrarySide)) + ", " + work + ", view " +
+             std::to_string(view + 1) + ": " + problem);
+}
 
-    if (library->litPixels() == 0 || reference->litPixels() == 0)
-    {
-        std::fprintf(stderr, "a side draws nothing (library %ld, reference %ld lit pixels)\n",
-                     library->litPixels(), reference->litPixels());
-        return;
-    }
-    std::printf("%-28s %14s %14s %8s\n", "work (median of runs)", "library us", "reference us",
-                "ratio");
-    std::vector<double> lib, ref;
-    for (int run = 0; run < repetitions; ++run)
-    {
-        lib.push_back(timeFrames(run * frames, frames, [&](long f) { library->demoFrame(f); }));
-        ref.push_back(timeFrames(run * frames, frames, [&](long f) { reference->demoFrame(f); }));
-    }
-    std::printf("%-28s %14.1f %14.1f %8.3f\n", "demo frame (2 views)", median(lib), median(ref),
-                median(lib) / median(ref));
+// One workload: a unit of work on either side and the check of the last one.
+struct Work
+{
+    std::string key;  // for bench/run.sh
+    std::string name; // for people
+    long unitsPerRun = 1;
+    std::function<void(Side&, long unit)> unit;
+    std::function<void(Side&, bool onLibrarySide, long lastUnit)> check;
+};
 
+Work demoWork(long frames, const Texels& picture)
+{
+    Work work{"demo", "demo frame (2 views)", frames, {}, {}};
+    work.unit = [](Side& side, long unit) { side.demoFrame(unit); };
+    work.check = [&picture](Side& side, bool onLibrarySide, long last)
+    {
+        for (int view = 0; view < 2; ++view)
+            checkView(side, onLibrarySide, "demo frame", view,
+                      {demoQuad(view, frameTime(last), picture)});
+    };
+    return work;
+}
+
+Work spritesWork(long n, long frames, const Texels& picture)
+{
+    const std::string name = std::to_string(n) + " sprites (1 view)";
+    Work work{
+        "sprites-" + std::to_string(n), name, std::max(1L, frames * 10 / std::max(n, 10L)), {}, {}};
+    work.unit = [n](Side& side, long unit) { side.spritesFrame(unit, n); };
+    work.check = [n, name, &picture](Side& side, bool onLibrarySide, long last)
+    { checkView(side, onLibrarySide, name, 0, spriteQuads(n, frameTime(last), picture)); };
+    return work;
+}
+
+// The last file of the work is the one left in the texture.
+Work imageWork(const ImageWork& images, long units, const Texels& lastPicture)
+{
+    Work work{images.key, "image file -> texture: " + images.name, units, {}, {}};
+    work.unit = [files = images.files](Side& side, long)
+    {
+        for (const std::string& file : files)
+            if (!side.loadTexture(file))
+                fail("cannot load " + file);
+    };
+    work.check = [name = work.name, &lastPicture](Side& side, bool onLibrarySide, long)
+    {
+        const std::string problem = compareTexels(side.loadedTexels(), lastPicture);
+        if (!problem.empty())
+            fail(std::string(sideName(onLibrarySide)) + ", " + name + ": " + problem);
+    };
+    return work;
+}
+
+// Microseconds per unit of one timed run, checked afterwards (the check is
+// the side's own work too: the library may change its current context).
+double timedRun(Pair& pair, const Work& work, bool onLibrarySide, long first)
+{
+    double perUnit = 0;
+    auto run = [&](Side& side)
+    {
+        const Clock::time_point start = Clock::now();
+        for (long i = 0; i < work.unitsPerRun; ++i)
+            work.unit(side, first + i);
+        perUnit = std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+                  static_cast<double>(work.unitsPerRun);
+        work.check(side, onLibrarySide, first + work.unitsPerRun - 1);
+    };
+    if (onLibrarySide)
+        pair.onLibrary(run);
+    else
+        pair.onReference(run);
+    return perUnit;
+}
+
+struct Figures
+{
+    double library;
+    double reference;
+};
+
+// Runs alternate between the sides, the side that goes first changing each
+// time, so that a drift of the machine's speed falls on both.
+Figures interleaved(Pair& pair, const Work& work, int runs)
+{
+    std::vector<double> library, reference;
+    timedRun(pair, work, true, 0); // warm-up: first draws, uploads, caches
+    timedRun(pair, work, false, 0);
+    for (int run = 0; run < runs; ++run)
+    {
+        const long first = run * work.unitsPerRun;
+        const bool libraryFirst = run % 2 == 0;
+        const double a = timedRun(pair, work, libraryFirst, first);
+        const double b = timedRun(pair, work, !libraryFirst, first);
+        library.push_back(libraryFirst ? a : b);
+        reference.push_back(libraryFirst ? b : a);
+    }
+    return {median(library), median(reference)};
+}
+
+// ---- Start-up: a process of its own per run --------------------------------
+
+// Builds the demo's scene on one side, presents its first frame, then (after
+// the byte on `signalFd`) checks it; instruction counting stops at the byte.
+int startupChild(const std::string& which, int signalFd)
+{
+    auto signalDone = [signalFd]
+    {
+        CALLGRIND_TOGGLE_COLLECT;
+        if (signalFd >= 0 && write(signalFd, "x", 1) != 1)
+            std::perror("bench: start-up signal");
+    };
+    if (which == "none")
+    {
+        signalDone();
+        return 0;
+    }
+    const bool onLibrarySide = which == "library";
+    const Pictures pictures = demoPictures();
+    std::unique_ptr<Side> side =
+        onLibrarySide ? makeLibrarySide(pictures) : makeReferenceSide(pictures);
+    side->demoFrame(0);
+    signalDone();
+    const Texels first = decodeFile(pictures.first), second = decodeFile(pictures.second);
+    checkView(*side, onLibrarySide, "start-up", 0, {demoQuad(0, 0, first)});
+    checkView(*side, onLibrarySide, "start-up", 1, {demoQuad(1, 0, second)});
+    return 0;
+}
+
+// Microseconds from the start of a child process to its first frame.
+double timedStartup(const std::string& which)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        fail("no pipe for the start-up runs");
+    const std::string fd = std::to_string(fds[1]);
+    char self[] = "/proc/self/exe";
+    std::string mode = "startup", side = which;
+    char* arguments[] = {self, mode.data(), side.data(), const_cast<char*>(fd.c_str()), nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, self, nullptr, nullptr, arguments, environ) != 0)
+        fail("cannot start the start-up run");
+    close(fds[1]);
+    char byte = 0;
+    const bool signalled = read(fds[0], &byte, 1) == 1;
+    const double microseconds =
+        std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!signalled || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(which + " start-up: the run did not present a right first frame");
+    return microseconds;
+}
+
+// Start-up less the start of an empty process of the same program.
+Figures startupFigures(int runs)
+{
+    std::vector<double> library, reference, none;
+    for (int run = 0; run < runs; ++run)
+    {
+        none.push_back(timedStartup("none"));
+        library.push_back(timedStartup(run % 2 ? "reference" : "library"));
+        reference.push_back(timedStartup(run % 2 ? "library" : "reference"));
+        if (run % 2)
+            std::swap(library.back(), reference.back());
+    }
+    const double empty = median(none);
+    return {median(library) - empty, median(reference) - empty};
+}
+
+// ---- Modes -----------------------------------------------------------------
+
+void printFigures(const Work& work, const Figures& figures)
+{
+    std::printf("wall %-16s %12.1f %12.1f %8.3f  %s\n", work.key.c_str(), figures.library,
+                figures.reference, figures.library / figures.reference, work.name.c_str());
+    std::fflush(stdout);
+}
+
+std::vector<Work> frameWorks(long frames, const Texels& picture)
+{
+    std::vector<Work> works{demoWork(frames, picture)};
     for (long n : {1L, 100L, 1000L, 10000L})
+        works.push_back(spritesWork(n, frames, picture));
+    return works;
+}
+
+int wallTable(int runs, long frames, bool brief)
+{
+    const Texels picture = generatedPicture();
+    const std::vector<ImageWork> images = imageWorks(KELMO_BENCH_IMAGES, !brief);
+    std::vector<Texels> lastPictures;
+    for (const ImageWork& work : images)
+        lastPictures.push_back(decodeFile(work.files.back()));
+    Figures figures{};
     {
-        const long sprinkle = std::max(1L, frames * 10 / std::max(n, 10L));
-        lib.clear();
-        ref.clear();
-        for (int run = 0; run < repetitions; ++run)
+        Pair pair{Pictures{}};
+        for (const Work& work : frameWorks(frames, picture))
+            printFigures(work, interleaved(pair, work, runs));
+        for (std::size_t i = 0; i < images.size(); ++i)
         {
-            lib.push_back(
-                timeFrames(run * sprinkle, sprinkle, [&](long f) { library->spritesFrame(f, n); }));
-            ref.push_back(timeFrames(run * sprinkle, sprinkle,
-                                     [&](long f) { reference->spritesFrame(f, n); }));
+            const long units = images[i].name == "demo pictures" ? 10 : 1;
+            const Work work = imageWork(images[i], brief ? 1 : units, lastPictures[i]);
+            printFigures(work, interleaved(pair, work, runs));
         }
-        char label[64];
-        std::snprintf(label, sizeof label, "%ld sprites (1 view)", n);
-        std::printf("%-28s %14.1f %14.1f %8.3f\n", label, median(lib), median(ref),
-                    median(lib) / median(ref));
     }
+    figures = startupFigures(brief ? 1 : std::max(3, runs / 2));
+    printFigures(Work{"startup", "start-up to the first frame", 1, {}, {}}, figures);
+    // The demo frame with the stand-in's presenter to an X display on has no
+    // row until that presenter exists.
+    std::printf("skip demo-x11 (no presenter to an X display in this build)\n");
+    return 0;
 }
 
 int count(int argc, char** argv)
@@ -94,39 +366,56 @@ int count(int argc, char** argv)
     const std::string what = argv[2];
     if (what == "cached-draws")
     {
-        bench::cachedSpriteDraws(std::atol(argv[3]),
-                                 argc > 4 && std::strcmp(argv[4], "recording") == 0);
+        cachedSpriteDraws(std::atol(argv[argc - 1]), std::strcmp(argv[3], "recording") == 0);
         return 0;
     }
     if (what == "library-grouped")
     {
-        bench::groupedDemoFrames(std::atol(argv[3]));
+        groupedDemoFrames(std::atol(argv[3]));
         return 0;
     }
+    const bool onLibrarySide = what.find("library") != std::string::npos;
     const bool sprites = what.rfind("sprites-", 0) == 0;
-    const bool useLibrary = what == "library" || what == "sprites-library";
-    const long n = sprites ? std::atol(argv[3]) : 0;
-    const long frames = std::atol(argv[sprites ? 4 : 3]);
-    std::unique_ptr<bench::Side> side =
-        useLibrary ? bench::makeLibrarySide() : bench::makeReferenceSide();
-    for (long f = 0; f < frames; ++f)
+    const bool images = what.rfind("images-", 0) == 0;
+    const long units = std::atol(argv[sprites || images ? 4 : 3]);
+    const Texels picture = generatedPicture();
+    std::unique_ptr<Side> side =
+        onLibrarySide ? makeLibrarySide(Pictures{}) : makeReferenceSide(Pictures{});
+    if (images)
     {
-        if (sprites)
-            side->spritesFrame(f, n);
-        else
-            side->demoFrame(f);
+        const std::vector<ImageWork> works = imageWorks(KELMO_BENCH_IMAGES, true);
+        const ImageWork& chosen = works.at(static_cast<std::size_t>(std::atoi(argv[3])));
+        const Texels last = decodeFile(chosen.files.back());
+        const Work work = imageWork(chosen, units, last);
+        for (long i = 0; i < units; ++i)
+            work.unit(*side, i);
+        work.check(*side, onLibrarySide, units - 1);
+        return 0;
     }
+    const Work work =
+        sprites ? spritesWork(std::atol(argv[3]), units, picture) : demoWork(units, picture);
+    for (long i = 0; i < units; ++i)
+        work.unit(*side, i);
+    work.check(*side, onLibrarySide, units - 1);
     return 0;
 }
 
 } // namespace
+} // namespace bench
 
 int main(int argc, char** argv)
 {
-    if (argc >= 4 && std::strcmp(argv[1], "count") == 0)
-        return count(argc, argv);
-    const int repetitions = argc > 1 ? std::atoi(argv[1]) : 15;
-    const long frames = argc > 2 ? std::atol(argv[2]) : 40;
-    wallTable(repetitions, frames);
-    return 0;
+    const std::string mode = argc > 1 ? argv[1] : "wall";
+    if (mode == "count" && argc >= 4)
+        return bench::count(argc, argv);
+    if (mode == "startup" && argc >= 3)
+        return bench::startupChild(argv[2], argc > 3 ? std::atoi(argv[3]) : -1);
+    if (mode == "check")
+        return bench::wallTable(1, 2, true);
+    if (mode == "wall")
+        return bench::wallTable(argc > 2 ? std::atoi(argv[2]) : 15,
+                                argc > 3 ? std::atol(argv[3]) : 40, false);
+    std::fprintf(stderr,
+                 "usage: kelmo_bench wall [RUNS FRAMES] | check | count ... | startup ...\n");
+    return 2;
 }

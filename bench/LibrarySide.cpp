@@ -1,11 +1,14 @@
 #include "LibrarySide.hpp"
 
 #include <kelmo/Graphics.hpp>
+#include <kelmo/window/StandaloneContext.hpp>
 
 #include <standin/gl_control.hpp>
 #include <standin/window_control.hpp>
 
 #include <windows.h>
+
+#include <GL/gl.h>
 
 #include <cmath>
 
@@ -21,22 +24,42 @@ HWND makeView(HWND parent, int x)
                            nullptr);
 }
 
+// The texture's picture from its file, or the generated one.
+bool fill(kx::Texture& texture, const std::string& file)
+{
+    if (!file.empty())
+        return texture.loadFromFile(file);
+    const Texels picture = generatedPicture();
+    if (!texture.create(pictureSize, pictureSize))
+        return false;
+    texture.update(picture.rgba.data(), pictureSize, pictureSize, 0, 0);
+    return true;
+}
+
+float faultShift()
+{
+    return fault() == Fault::LibraryPixels ? 3.f : 0.f;
+}
+
 class LibrarySide : public Side
 {
 public:
-    LibrarySide()
+    explicit LibrarySide(const Pictures& pictures)
         : main(CreateWindowExA(0, "STATIC", "bench", WS_POPUP | WS_VISIBLE, 100, 100, 660, 440,
                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)),
           view1(makeView(main, 20)), view2(makeView(main, 340)), window1(view1), window2(view2)
     {
-        texture.create(pictureSize, pictureSize);
-        texture.update(picture().data(), pictureSize, pictureSize, 0, 0);
-        sprite1 = std::make_unique<kx::Sprite>(texture);
-        sprite2 = std::make_unique<kx::Sprite>(texture);
-        small = std::make_unique<kx::Sprite>(texture);
+        fill(texture1, pictures.first);
+        if (!pictures.second.empty())
+            fill(texture2, pictures.second);
+        const kx::Texture& second = pictures.second.empty() ? texture1 : texture2;
+        sprite1 = std::make_unique<kx::Sprite>(texture1);
+        sprite2 = std::make_unique<kx::Sprite>(second);
+        small = std::make_unique<kx::Sprite>(texture1);
         small->setTextureRect(kx::IntRect(0, 0, smallSize, smallSize));
-        sprite1->setOrigin(pictureSize * 0.5f, pictureSize * 0.5f);
-        sprite1->setPosition(sprite1->getOrigin());
+        const kx::Vector2u size = texture1.getSize();
+        sprite1->setOrigin(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f);
+        sprite1->setPosition(sprite1->getOrigin().x + faultShift(), sprite1->getOrigin().y);
     }
     ~LibrarySide() override { DestroyWindow(main); }
 
@@ -47,7 +70,7 @@ public:
         window2.clear(kx::Color(0, 0, 0, 255));
         sprite1->setRotation(t * 100);
         window1.draw(*sprite1, kx::RenderStates::defaultStates);
-        sprite2->setPosition(std::cos(t) * 100, 0);
+        sprite2->setPosition(std::cos(t) * 100 + faultShift(), 0);
         window2.draw(*sprite2, kx::RenderStates::defaultStates);
         window1.display();
         window2.display();
@@ -74,10 +97,17 @@ public:
         {
             float x = 0, y = 0;
             spritePlace(i, n, t, x, y);
-            small->setPosition(x, y);
+            small->setPosition(x + faultShift(), y);
             window1.draw(*small, kx::RenderStates::defaultStates);
         }
         window1.display();
+    }
+
+    bool loadTexture(const std::string& file) override
+    {
+        loaded.reset();
+        loaded = std::make_unique<kx::Texture>();
+        return loaded->loadFromFile(file);
     }
 
     // The same sprite again and again: only the draw itself.
@@ -87,14 +117,41 @@ public:
             window1.draw(*small, kx::RenderStates::defaultStates);
     }
 
-    long litPixels() const override
+    Pixels viewPixels(int view) const override
     {
-        long lit = 0;
-        for (HWND view : {view1, view2})
-            for (int y = 0; y < viewHeight; y += 20)
-                for (int x = 0; x < viewWidth; x += 20)
-                    lit += (standin::clientPixel(view, x, y) & 0xFFFFFFu) != 0;
-        return lit * 400; // one probe per 20 x 20 pixels
+        Pixels pixels;
+        pixels.values =
+            standin::clientPixels(view == 0 ? view1 : view2, &pixels.width, &pixels.height);
+        return pixels;
+    }
+
+    // Read in a context of its own, so that the windows' contexts and what
+    // their render targets remember of them stay as they were.
+    Texels loadedTexels() override
+    {
+        Texels texels;
+        if (!loaded)
+            return texels;
+        kx::StandaloneContext context;
+        kx::Texture::bind(loaded.get());
+        GLint storageWidth = 0, storageHeight = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &storageWidth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &storageHeight);
+        std::vector<std::uint8_t> storage(static_cast<std::size_t>(storageWidth) * storageHeight *
+                                          4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, storage.data());
+        kx::Texture::bind(nullptr);
+        const kx::Vector2u size = loaded->getSize();
+        texels.width = static_cast<int>(size.x);
+        texels.height = static_cast<int>(size.y);
+        const std::size_t row = static_cast<std::size_t>(texels.width) * 4;
+        for (int y = 0; y < texels.height; ++y)
+        {
+            const auto start = storage.begin() + static_cast<std::ptrdiff_t>(y) * storageWidth * 4;
+            texels.rgba.insert(texels.rgba.end(), start, start + static_cast<std::ptrdiff_t>(row));
+        }
+        return texels;
     }
 
 private:
@@ -103,29 +160,31 @@ private:
     HWND view2;
     kx::RenderWindow window1;
     kx::RenderWindow window2;
-    kx::Texture texture;
+    kx::Texture texture1;
+    kx::Texture texture2;
     std::unique_ptr<kx::Sprite> sprite1;
     std::unique_ptr<kx::Sprite> sprite2;
     std::unique_ptr<kx::Sprite> small;
+    std::unique_ptr<kx::Texture> loaded;
 };
 
 } // namespace
 
-std::unique_ptr<Side> makeLibrarySide()
+std::unique_ptr<Side> makeLibrarySide(const Pictures& pictures)
 {
-    return std::make_unique<LibrarySide>();
+    return std::make_unique<LibrarySide>(pictures);
 }
 
 void groupedDemoFrames(long frames)
 {
-    LibrarySide side;
+    LibrarySide side{Pictures{}};
     for (long f = 0; f < frames; ++f)
         side.groupedDemoFrame(f);
 }
 
 void cachedSpriteDraws(long count, bool recording)
 {
-    LibrarySide side;
+    LibrarySide side{Pictures{}};
     side.demoFrame(0); // the target's state is set up and cached
     standin::executeGlCommands(false);
     standin::recordGlCalls(recording);

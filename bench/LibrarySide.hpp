@@ -7,8 +7,9 @@
 namespace bench
 {
 
-// The frame through the library, as the demo draws it.
-std::unique_ptr<Side> makeLibrarySide();
+// The work through the library, as the demo does it: two render windows over
+// child views of a main window, sprites drawn with the default states.
+std::unique_ptr<Side> makeLibrarySide(const Pictures& pictures);
 
 // The demo's frame with each view cleared and drawn before the next one is
 // touched: two context switches fewer than the demo's order.

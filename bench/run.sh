@@ -1,59 +1,133 @@
 #!/bin/bash
-# Runs the frame benchmark: wall time per frame (interleaved runs, median),
-# then CPU instructions under callgrind with llvmpipe single-threaded, each
-# figure the difference between two frame counts so that start-up cancels.
+# Runs the benchmark and prints one table: for each workload the library's
+# and the reference's CPU instructions (callgrind, llvmpipe single-threaded,
+# each the difference between two counts of units so that set-up cancels)
+# and wall time (median of interleaved runs, pinned to two processors), with
+# the ratios and the goal each ratio is held to. The benchmark checks every
+# run's output; when a check fails this script stops with its message.
 # Usage: bench/run.sh <build folder configured with -DKELMO_BUILD_BENCH=ON>
+# KELMO_BENCH_CPUS picks the two processors (default: the last two).
 set -euo pipefail
 build=${1:?build folder}
 bench=$build/bench/kelmo_bench
 [ -x "$bench" ] || { echo "no $bench: configure with -DKELMO_BUILD_BENCH=ON and build kelmo_bench" >&2; exit 1; }
 
-echo "== wall time (microseconds per frame, median of 15 interleaved runs)"
-"$bench" 15 40
+last=$(($(nproc) - 1))
+cpus=${KELMO_BENCH_CPUS:-$((last > 0 ? last - 1 : 0)),$last}
+declare -A wallLibrary wallReference
+echo "== wall time: median of 15 interleaved runs, pinned to processors $cpus" >&2
+while read -r tag key library reference _; do
+    [ "$tag" = wall ] || continue
+    wallLibrary[$key]=$library
+    wallReference[$key]=$reference
+done < <(LP_NUM_THREADS=2 taskset -c "$cpus" "$bench" wall 15 40)
+# The benchmark exits with 1 on a failed check; the table needs every row.
+[ -n "${wallLibrary[startup]:-}" ] || { echo "the wall-time runs failed" >&2; exit 1; }
 
 export LP_NUM_THREADS=0
 # Mesa's on-disk shader cache would let a later run skip the compiles an
 # earlier one did, which does not cancel in the difference.
 export MESA_SHADER_CACHE_DISABLE=true
-instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" count "$@" 2>&1 |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+export bench
+counts=$(mktemp -d)
+trap 'rm -rf "$counts"' EXIT
+# Each count is a process of its own under callgrind: they run side by side
+# (KELMO_BENCH_JOBS at a time, 4 unless told), each into a file named by
+# its arguments.
+countJob() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" "$@" 2>&1 |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p' >"$counts/$(echo "$*" | tr ' ' _)"
 }
-# Instructions per unit of work: (count at $2 units - count at $1 units) / ($2 - $1).
+export -f countJob
+export counts
+runs=()
+# queue <low> <high> <arguments before the unit count>
+queue() {
+    local low=$1 high=$2
+    shift 2
+    runs+=("count $* $low" "count $* $high")
+}
+collected() { cat "$counts/$(echo "$*" | tr ' ' _)"; }
+# Instructions per unit: (count at <high> units - count at <low>) / (high - low).
 per() {
     local low=$1 high=$2
     shift 2
     local a b
-    a=$(instructions "$@" "$low")
-    b=$(instructions "$@" "$high")
-    echo $(((b - a) / (high - low)))
-}
-# The same with the unit count before a trailing word.
-perWithWord() {
-    local low=$1 high=$2 what=$3 word=$4
-    local a b
-    a=$(instructions "$what" "$low" "$word")
-    b=$(instructions "$what" "$high" "$word")
+    a=$(collected count "$@" "$low")
+    b=$(collected count "$@" "$high")
     echo $(((b - a) / (high - low)))
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# "ok" when the ratio is at most the goal, "over" otherwise, "-" without one.
+verdict() { [ "$2" = - ] && echo - || awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g ? "ok" : "over") }'; }
 
-echo
-echo "== CPU instructions per frame (callgrind, LP_NUM_THREADS=0, fixed time step)"
-printf "%-28s %14s %14s %8s\n" "work" "library" "reference" "ratio"
-lib=$(per 4 16 library)
-ref=$(per 4 16 reference)
-printf "%-28s %14s %14s %8s\n" "demo frame (2 views)" "$lib" "$ref" "$(ratio "$lib" "$ref")"
-grouped=$(per 4 16 library-grouped)
-printf "%-28s %14s %14s %8s\n" "  views drawn one by one" "$grouped" "$ref" "$(ratio "$grouped" "$ref")"
+spriteRange() { if [ "$1" -ge 1000 ]; then echo "1 3"; else echo "2 8"; fi; }
+imageRange() { if [ "$1" = 0 ]; then echo "1 5"; else echo "1 2"; fi; }
+queue 4 16 library
+queue 4 16 reference
+queue 4 16 library-grouped
 for n in 1 100 1000 10000; do
-    if [ "$n" -ge 1000 ]; then low=1 high=3; else low=2 high=8; fi
-    lib=$(per $low $high sprites-library $n)
-    ref=$(per $low $high sprites-reference $n)
-    printf "%-28s %14s %14s %8s\n" "$n sprites (1 view)" "$lib" "$ref" "$(ratio "$lib" "$ref")"
+    queue $(spriteRange $n) sprites-library $n
+    queue $(spriteRange $n) sprites-reference $n
 done
+for index in 0 1 2; do
+    queue $(imageRange $index) images-library $index
+    queue $(imageRange $index) images-reference $index
+done
+queue 1000 11000 cached-draws recording
+queue 1000 11000 cached-draws quiet
+runs+=("startup none" "startup library" "startup reference")
+echo "== instructions: ${#runs[@]} runs under callgrind" >&2
+printf '%s\n' "${runs[@]}" | xargs -P "${KELMO_BENCH_JOBS:-4}" -I{} bash -c 'countJob {}'
+
+declare -A countLibrary countReference
+countLibrary[demo]=$(per 4 16 library)
+countReference[demo]=$(per 4 16 reference)
+countLibrary[grouped]=$(per 4 16 library-grouped)
+countReference[grouped]=${countReference[demo]}
+for n in 1 100 1000 10000; do
+    countLibrary[sprites-$n]=$(per $(spriteRange $n) sprites-library $n)
+    countReference[sprites-$n]=$(per $(spriteRange $n) sprites-reference $n)
+done
+index=0
+for key in images-demo images-png images-jpeg; do
+    countLibrary[$key]=$(per $(imageRange $index) images-library $index)
+    countReference[$key]=$(per $(imageRange $index) images-reference $index)
+    index=$((index + 1))
+done
+empty=$(collected startup none)
+countLibrary[startup]=$(($(collected startup library) - empty))
+countReference[startup]=$(($(collected startup reference) - empty))
+
+row() { # row <key> <label> <instruction goal> <wall goal>
+    local key=$1 label=$2 goalCount=$3 goalWall=$4
+    local ci cr wl wr
+    ci=${countLibrary[$key]} cr=${countReference[$key]}
+    wl=${wallLibrary[$key]} wr=${wallReference[$key]}
+    local rc rw
+    rc=$(ratio "$ci" "$cr") rw=$(ratio "$wl" "$wr")
+    printf "| %s | %s | %s | %s %s | %.0f | %.0f | %s %s |\n" "$label" "$ci" "$cr" "$rc" \
+        "$(verdict "$rc" "$goalCount")" "$wl" "$wr" "$rw" "$(verdict "$rw" "$goalWall")"
+}
 
 echo
-echo "== library instructions per cached sprite draw (OpenGL commands not executed)"
-printf "%-28s %14s\n" "recording the calls" "$(perWithWord 1000 11000 cached-draws recording)"
-printf "%-28s %14s\n" "not recording" "$(perWithWord 1000 11000 cached-draws quiet)"
+echo "| work (per frame, per load, per start-up) | instructions, library | reference | ratio | wall µs, library | reference | ratio |"
+echo "|---|---|---|---|---|---|---|"
+row demo "demo frame (2 views)" 1.03 1.05
+printf "| %s | %s | %s | %s | | | |\n" "  the same, each view cleared and drawn before the next" \
+    "${countLibrary[grouped]}" "${countReference[grouped]}" \
+    "$(ratio "${countLibrary[grouped]}" "${countReference[grouped]}")"
+for n in 1 100 1000 10000; do
+    row sprites-$n "$n sprites (1 view)" 1.05 1.05
+done
+row images-demo "image file -> texture: demo pictures (both)" 1.10 1.10
+row images-png "image file -> texture: 2048x2048 PNG" 1.10 1.10
+row images-jpeg "image file -> texture: 2048x2048 JPEG" 1.10 1.10
+row startup "start-up to the first frame" - -
+echo "| demo frame with the X presenter on | not measured: no presenter to an X display in this build | | | | | |"
+echo
+echo "Goals: instructions <= 1.03 and wall <= 1.05 for the demo frame; <= 1.05 both for sprites;"
+echo "<= 1.10 both for image files; none for start-up (the library's temporary contexts are required)."
+echo "Instructions per cached sprite draw (OpenGL commands not executed):"
+printf "  recording the calls %s, not recording %s\n" \
+    "$(per 1000 11000 cached-draws recording)" "$(per 1000 11000 cached-draws quiet)"

@@ -45,15 +45,6 @@ public:
         return value;
     }
 
-    long readLittle16()
-    {
-        if (remaining() < 2)
-            return skipToEnd();
-        const long value = long{data[at + 1]} << 8 | data[at];
-        at += 2;
-        return value;
-    }
-
     // False, and at the end, when fewer than count bytes are left.
     bool skip(std::size_t count)
     {

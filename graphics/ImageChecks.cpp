@@ -91,11 +91,13 @@ bool isWithinImageLimits(long long width, long long height)
                KELMO_IMAGE_MAX_PIXELS;
 }
 
-const char* refusalBeforeDecoding(const std::uint8_t* data, std::size_t size, Bytes& replacement)
+namespace
 {
-    const ImageSpan file{data, size};
+
+const char* refusal(ImageSpan file, ImageCheck& check)
+{
     // The decoder takes a length in an int.
-    if (size > static_cast<std::size_t>(INT_MAX))
+    if (file.size > static_cast<std::size_t>(INT_MAX))
         return "too large";
     // The decoder builds the tables it meets even in files it then rejects.
     if (const char* reason = jpegTableRefusal(file))
@@ -105,7 +107,8 @@ const char* refusalBeforeDecoding(const std::uint8_t* data, std::size_t size, By
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0)
+    if (stbi_info_from_memory(file.data, static_cast<int>(file.size), &width, &height, &channels) ==
+        0)
         return nullptr;
     // A BMP stored top row first gives a negative height.
     const long long rows =
@@ -114,11 +117,21 @@ const char* refusalBeforeDecoding(const std::uint8_t* data, std::size_t size, By
     // before reading any of it.
     if (!isWithinImageLimits(width, rows))
         return "too large";
+    check.pictureBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4;
     // 16-bit PNM samples are taken in host order instead of big-endian, and
     // converting them to four channels reads past the decoder's buffer.
     if (isDeepPnm(file))
         return "16-bit PNM not supported";
-    return formatRefusal(file, {width, static_cast<int>(rows), channels}, replacement);
+    return formatRefusal(file, {width, static_cast<int>(rows), channels}, check.replacement);
+}
+
+} // namespace
+
+ImageCheck checkBeforeDecoding(const std::uint8_t* data, std::size_t size)
+{
+    ImageCheck check;
+    check.refusal = refusal({data, size}, check);
+    return check;
 }
 
 } // namespace priv

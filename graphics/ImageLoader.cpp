@@ -50,10 +50,11 @@ public:
     // else copied into the array.
     void keep(Decoded& decoded, std::size_t pictureBytes)
     {
-        if (byteCount != 0 && decoded.get() == pixels.data() && pictureBytes == byteCount)
+        // The decoder's picture is never larger than the buffer it asked for.
+        if (byteCount != 0 && decoded.get() == pixels.data())
         {
             decoded.release();
-            pixels.resize(byteCount);
+            pixels.resize(pictureBytes);
             return;
         }
         pixels.assign(decoded.get(), decoded.get() + pictureBytes);
@@ -119,41 +120,26 @@ private:
     std::string name;
 };
 
-// The bytes of the RGBA picture the header of a checked file announces.
-std::size_t pictureBytes(const std::uint8_t* data, std::size_t byteCount)
-{
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (stbi_info_from_memory(data, static_cast<int>(byteCount), &width, &height, &channels) == 0)
-        return 0;
-    // A BMP stored top row first gives a negative height.
-    const long long rows = height < 0 ? -static_cast<long long>(height) : height;
-    return width > 0 && kx::priv::isWithinImageLimits(width, rows)
-               ? static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4
-               : 0;
-}
-
 // Decodes bytes that passed the checks into pixels and size.
 bool decode(const Source& source, const std::uint8_t* data, std::size_t byteCount, Bytes& pixels,
             kx::Vector2u& size)
 {
-    Bytes replacement;
-    if (const char* refusal = kx::priv::refusalBeforeDecoding(data, byteCount, replacement))
+    const kx::priv::ImageCheck check = kx::priv::checkBeforeDecoding(data, byteCount);
+    if (check.refusal != nullptr)
     {
-        source.reportFailure(refusal);
+        source.reportFailure(check.refusal);
         return false;
     }
-    if (!replacement.empty())
+    if (!check.replacement.empty())
     {
-        data = replacement.data();
-        byteCount = replacement.size();
+        data = check.replacement.data();
+        byteCount = check.replacement.size();
     }
 
     int width = 0;
     int height = 0;
     int channels = 0;
-    DecoderLoan loan(pixels, pictureBytes(data, byteCount));
+    DecoderLoan loan(pixels, check.pictureBytes);
     Decoded decoded(stbi_load_from_memory(data, static_cast<int>(byteCount), &width, &height,
                                           &channels, STBI_rgb_alpha));
     if (decoded && width > 0 && height > 0 && kx::priv::isWithinImageLimits(width, height))

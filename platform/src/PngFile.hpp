@@ -2,6 +2,7 @@
 // Nothing outside platform/src includes this.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace standin::priv
@@ -11,5 +12,10 @@ namespace standin::priv
 // top, each row starting rowBytes after the one before. False, with nothing
 // written, for an empty picture, and when the file cannot be written.
 bool writePngFile(const std::string& file, int width, int height, const void* pixels, int rowBytes);
+
+// The same for a picture in the desktop's layout (0xAARRGGBB pixels, rows
+// from the top, no gap between rows), converted to R, G, B, A on the way.
+bool writeDesktopPngFile(const std::string& file, int width, int height,
+                         const std::uint32_t* pixels);
 
 } // namespace standin::priv

@@ -17,8 +17,9 @@ namespace standin::priv
 void addWindowDestroyHook(std::function<void(HWND)> hook);
 
 // Puts a finished frame on the virtual desktop in the window's client area.
-// `rgba` holds width × height pixels, 4 bytes each, rows from the bottom up
-// (as glReadPixels returns them). Pixels outside the client area are clipped.
-void presentClientPixels(HWND window, int width, int height, const std::uint8_t* rgba);
+// `bgra` holds width × height pixels, 4 bytes each (blue, green, red,
+// alpha), rows from the bottom up (as glReadPixels returns them). Pixels
+// outside the client area are clipped.
+void presentClientPixels(HWND window, int width, int height, const std::uint8_t* bgra);
 
 } // namespace standin::priv

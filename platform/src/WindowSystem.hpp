@@ -36,13 +36,19 @@ struct WindowClass
     int windows = 0; // live windows of the class
 };
 
-// A 32-bit RGBA surface: the retained client area of a window.
+// A 32-bit surface: the retained client area of a window. Its pixels are
+// laid out as those of a 32-bit DIB (blue, green, red, alpha bytes, read as
+// 0xAARRGGBB), the layout OpenGL reads back fastest, so that a presented
+// frame reaches the desktop with one copy; they are converted only when a
+// picture leaves the stand-in (PNG files, desktopPixel).
 struct Surface
 {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels; // 0xAABBGGRR, rows from the top
+    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, rows from the top
 
+    // Keeps what fits of the old pixels and fills the rest; a surface that
+    // keeps its size is left untouched.
     void resize(int newWidth, int newHeight, std::uint32_t fill);
     void fill(const RECT& rect, std::uint32_t colour);
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
@@ -72,8 +78,11 @@ struct Window
     bool destroying = false;
     bool destroyed = false;
     bool needsSizeMessages = true;
+    bool restoresMaximized = false; // minimised from maximised
     bool needsPaint = false;
     bool needsErase = false;
+    // The parts of the client area waiting for WM_PAINT, client coordinates.
+    std::vector<RECT> invalidParts;
     bool closeBoxPressed = false;
     int buttonState = 0; // BUTTON control: BST_ flags
     bool buttonTracking = false;
@@ -98,6 +107,7 @@ void addWindow(const WindowPtr& window);
 void removeWindow(HWND window);
 std::vector<HWND> topLevelWindows(); // z-order, topmost first
 void setTopLevelOrder(HWND window, bool top);
+void placeTopLevel(HWND window, HWND insertAfter); // as SetWindowPos's hWndInsertAfter
 HWND newWindowHandle();
 int liveWindowCount();
 
@@ -133,11 +143,16 @@ LRESULT defaultHitTest(const Window& window, POINT screen);
 bool applyWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 void sendInitialSize(HWND window);
 bool showWindow(HWND window, int command);
+// Maximises a window without showing or activating it (WS_MAXIMIZE given at
+// creation).
+void maximizeHidden(HWND window);
 // Moving or sizing by the frame (WM_SYSCOMMAND SC_MOVE, SC_SIZE from the mouse).
 void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam);
 
 // Focus, activation and capture.
 void activateWindow(HWND window, bool byMouse);
+// Another application took the foreground from the thread's windows.
+void leaveForeground(DWORD thread);
 void windowGoingAway(HWND window);
 HWND captureWindow();
 HWND focusWindowOfThread(DWORD thread);
@@ -151,8 +166,10 @@ struct RawInput
         Move,
         Button,
         Wheel,
-        Key
+        Key,
+        Foreground // another application's, or back to `window`
     } kind = Kind::Move;
+    HWND window = nullptr;
     POINT point{};
     UINT message = 0; // button and wheel messages (client form)
     WPARAM data = 0;  // wheel delta or XBUTTON
@@ -184,6 +201,12 @@ void forgetMouseTracking(HWND window);
 void invalidateWindow(HWND window, bool erase, bool children);
 bool takePaintMessage(DWORD thread, HWND filter, UINT first, UINT last, MSG* msg);
 void releaseWindowDcs(HWND window);
+// 0xAARRGGBB from 0xAABBGGRR and back: the red and blue bytes trade places.
+inline std::uint32_t swapRedAndBlue(std::uint32_t pixel)
+{
+    return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+// A system colour as a surface pixel, opaque.
 std::uint32_t systemColour(int index);
 bool brushColour(HBRUSH brush, std::uint32_t* colour);
 void fillClient(HWND window, HBRUSH brush);

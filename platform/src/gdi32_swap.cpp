@@ -83,12 +83,14 @@ void restorePackState(const PackState& saved)
 }
 
 // Reads into `pixels`, which keeps its storage from frame to frame so that a
-// frame costs no allocation and no clearing of the buffer.
+// frame costs no allocation and no clearing of the buffer. Blue, green, red,
+// alpha is the layout of the desktop and the one Mesa reads back with a
+// plain copy (red first costs a conversion of every pixel).
 void readBound(int width, int height, std::vector<std::uint8_t>& pixels)
 {
     pixels.resize(static_cast<std::size_t>(width) * height * 4);
     const PackState saved = savePackState();
-    realGl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    realGl.glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     restorePackState(saved);
 }
 

@@ -3,6 +3,7 @@
 // a person would (the stand-in's KELMO_STANDIN_CLOSE_AFTER and
 // KELMO_STANDIN_CAPTURE settings).
 #include "PngFile.hpp"
+#include "Presenter.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -215,6 +216,8 @@ bool ownsVisibleTopLevel(DWORD thread)
     return false;
 }
 
+} // namespace
+
 void closeLikeAPerson(HWND handle)
 {
     WindowPtr window = findWindow(handle);
@@ -229,7 +232,21 @@ void closeLikeAPerson(HWND handle)
     // No close box: the keyboard's Alt+F4 ends in the same system command.
     PostMessageW(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
-} // namespace
+bool composeTopLevel(HWND handle, WindowPicture* out)
+{
+    std::lock_guard<std::recursive_mutex> guard(tableLock());
+    WindowPtr window = findWindow(handle);
+    if (!window || !(window->style & WS_VISIBLE))
+        return false;
+    const RECT rect = windowRectOnScreen(*window);
+    Picture picture = compose(rect);
+    out->left = picture.area.left - rect.left;
+    out->top = picture.area.top - rect.top;
+    out->width = picture.width;
+    out->height = picture.height;
+    out->pixels.swap(picture.pixels);
+    return true;
+}
 
 DWORD currentTime()
 {
@@ -269,7 +286,7 @@ std::uint32_t desktopPixel(int x, int y)
     if (x < 0 || y < 0 || x >= desktopWidth() || y >= desktopHeight())
         return 0;
     Picture picture = compose(RECT{x, y, x + 1, y + 1});
-    return picture.at(x, y);
+    return swapRedAndBlue(picture.at(x, y));
 }
 
 std::uint32_t clientPixel(HWND handle, int x, int y)
@@ -280,11 +297,26 @@ std::uint32_t clientPixel(HWND handle, int x, int y)
     return desktopPixel(point.x, point.y);
 }
 
+std::vector<std::uint32_t> clientPixels(HWND handle, int* width, int* height)
+{
+    *width = *height = 0;
+    RECT client;
+    POINT origin{0, 0};
+    if (!GetClientRect(handle, &client) || !ClientToScreen(handle, &origin))
+        return {};
+    Picture picture =
+        compose(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+    for (std::uint32_t& pixel : picture.pixels)
+        pixel = swapRedAndBlue(pixel);
+    *width = picture.width;
+    *height = picture.height;
+    return std::move(picture.pixels);
+}
+
 bool captureDesktop(const std::string& file)
 {
     const Picture picture = compose(RECT{0, 0, desktopWidth(), desktopHeight()});
-    return writePngFile(file, picture.width, picture.height, picture.pixels.data(),
-                        picture.width * 4);
+    return writeDesktopPngFile(file, picture.width, picture.height, picture.pixels.data());
 }
 
 bool captureWindow(HWND handle, const std::string& file)
@@ -293,8 +325,7 @@ bool captureWindow(HWND handle, const std::string& file)
     if (!GetWindowRect(handle, &rect))
         return false;
     const Picture picture = compose(rect);
-    return writePngFile(file, picture.width, picture.height, picture.pixels.data(),
-                        picture.width * 4);
+    return writeDesktopPngFile(file, picture.width, picture.height, picture.pixels.data());
 }
 
 void closeTopLevelWindowsAfter(double seconds, const std::string& captureFile)

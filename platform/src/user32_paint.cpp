@@ -3,6 +3,7 @@
 // and the seam through which finished OpenGL frames reach that surface.
 #include "SystemFailures.hpp"
 #include "WindowSurfaces.hpp"
+#include "Presenter.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -77,14 +78,17 @@ HWND findPaintable(HWND handle, DWORD thread, HWND filter)
     return nullptr;
 }
 
-std::uint32_t blend(std::uint32_t colour)
+// A COLORREF (0x00BBGGRR) as an opaque surface pixel.
+std::uint32_t surfacePixel(COLORREF colour)
 {
-    return colour | 0xFF000000u;
+    return swapRedAndBlue(colour) | 0xFF000000u;
 }
 } // namespace
 
 void Surface::resize(int newWidth, int newHeight, std::uint32_t colour)
 {
+    if (newWidth == width && newHeight == height)
+        return;
     std::vector<std::uint32_t> next(static_cast<std::size_t>(std::max(newWidth, 0)) *
                                         static_cast<std::size_t>(std::max(newHeight, 0)),
                                     colour);
@@ -109,7 +113,7 @@ std::uint32_t systemColour(int index)
 {
     if (index < 0 || index >= systemColourCount)
         return 0xFF000000u;
-    return blend(systemColours[index]);
+    return surfacePixel(systemColours[index]);
 }
 
 bool brushColour(HBRUSH brush, std::uint32_t* colour)
@@ -151,11 +155,105 @@ void drawText(Surface& surface, const RECT& box, const std::wstring& text, std::
     }
 }
 
+namespace
+{
+RECT clientArea(const Window& window)
+{
+    return RECT{0, 0, window.clientRect.right - window.clientRect.left,
+                window.clientRect.bottom - window.clientRect.top};
+}
+
+bool isEmpty(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+RECT clipped(const RECT& rect, const RECT& to)
+{
+    return RECT{std::max(rect.left, to.left), std::max(rect.top, to.top),
+                std::min(rect.right, to.right), std::min(rect.bottom, to.bottom)};
+}
+
+bool covers(const RECT& outer, const RECT& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// The bounding box of the parts, as GetUpdateRect and BeginPaint report it.
+RECT boundingBox(const std::vector<RECT>& parts)
+{
+    if (parts.empty())
+        return RECT{0, 0, 0, 0};
+    RECT box = parts.front();
+    for (const RECT& part : parts)
+        box = RECT{std::min(box.left, part.left), std::min(box.top, part.top),
+                   std::max(box.right, part.right), std::max(box.bottom, part.bottom)};
+    return box;
+}
+
+// A part less a validated rectangle, when what stays is one rectangle:
+// validated across its whole width or height from one side.
+RECT shrunk(RECT part, const RECT& valid)
+{
+    const bool fullWidth = valid.left <= part.left && valid.right >= part.right;
+    const bool fullHeight = valid.top <= part.top && valid.bottom >= part.bottom;
+    if (fullWidth && valid.top <= part.top && valid.bottom > part.top)
+        part.top = valid.bottom;
+    else if (fullWidth && valid.bottom >= part.bottom && valid.top < part.bottom)
+        part.bottom = valid.top;
+    else if (fullHeight && valid.left <= part.left && valid.right > part.left)
+        part.left = valid.right;
+    else if (fullHeight && valid.right >= part.right && valid.left < part.right)
+        part.right = valid.left;
+    return part;
+}
+
+void clearUpdate(Window& window)
+{
+    window.needsPaint = false;
+    window.needsErase = false;
+    window.invalidParts.clear();
+}
+
+void validateArea(Window& window, const RECT& valid)
+{
+    std::vector<RECT> kept;
+    for (const RECT& part : window.invalidParts)
+    {
+        const RECT rest = covers(valid, part) ? RECT{0, 0, 0, 0} : shrunk(part, valid);
+        if (!isEmpty(rest))
+            kept.push_back(rest);
+    }
+    window.invalidParts = std::move(kept);
+    if (window.invalidParts.empty())
+        clearUpdate(window);
+}
+} // namespace
+
+void invalidateArea(HWND handle, const RECT* area, bool erase)
+{
+    WindowPtr window = findWindow(handle);
+    if (!window)
+        return;
+    const RECT client = clientArea(*window);
+    const RECT part = area ? clipped(*area, client) : client;
+    if (isEmpty(part))
+        return;
+    window->invalidParts.push_back(part);
+    window->needsPaint = true;
+    window->needsErase = window->needsErase || erase;
+    wakeThread(window->thread);
+}
+
 void invalidateWindow(HWND handle, bool erase, bool children)
 {
     WindowPtr window = findWindow(handle);
     if (!window)
         return;
+    window->invalidParts.clear();
+    invalidateArea(handle, nullptr, erase);
+    // A window without a client area still asks to be painted.
     window->needsPaint = true;
     window->needsErase = window->needsErase || erase;
     if (children)
@@ -210,18 +308,20 @@ void addWindowDestroyHook(std::function<void(HWND)> hook)
     dcTable().destroyHooks.push_back(std::move(hook));
 }
 
-void presentClientPixels(HWND handle, int width, int height, const std::uint8_t* rgba)
+void presentClientPixels(HWND handle, int width, int height, const std::uint8_t* bgra)
 {
     std::lock_guard<std::recursive_mutex> guard(tableLock());
     WindowPtr window = findWindow(handle);
-    if (!window || !rgba || width <= 0 || height <= 0)
+    if (!window || !bgra || width <= 0 || height <= 0)
         return;
     Surface& frame = window->glFrame;
     frame.resize(window->surface.width, window->surface.height, 0xFF000000u);
+    // The frame and the surface share their pixel layout: one copy per row,
+    // turned top-down.
     const int rows = std::min(height, frame.height), columns = std::min(width, frame.width);
     for (int y = 0; y < rows; ++y)
     {
-        const std::uint8_t* source = rgba + static_cast<std::size_t>(height - 1 - y) * width * 4;
+        const std::uint8_t* source = bgra + static_cast<std::size_t>(height - 1 - y) * width * 4;
         std::memcpy(&frame.pixels[static_cast<std::size_t>(y) * frame.width], source,
                     static_cast<std::size_t>(columns) * 4);
     }
@@ -254,13 +354,20 @@ KX_EXTERN_C int WINAPI ReleaseDC(HWND handle, HDC dc)
 {
     if (STANDIN_SYSTEM_CALL_FAILS(ReleaseDC))
         return 0;
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    auto& dcs = dcTable().dcs;
-    auto found = dcs.find(dc);
-    if (found == dcs.end() || (handle && found->second.window != handle))
-        return 0;
-    if (!found->second.own)
-        dcs.erase(found);
+    HWND drawnWindow = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
+        auto& dcs = dcTable().dcs;
+        auto found = dcs.find(dc);
+        if (found == dcs.end() || (handle && found->second.window != handle))
+            return 0;
+        drawnWindow = found->second.window;
+        if (!found->second.own)
+            dcs.erase(found);
+    }
+    // What was drawn through the context is now to be seen.
+    if (drawnWindow)
+        windowContentChanged(drawnWindow);
     return 1;
 }
 
@@ -278,11 +385,11 @@ KX_EXTERN_C HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint)
         return nullptr;
     std::memset(paint, 0, sizeof(*paint));
     paint->hdc = newDc(handle, false);
-    paint->rcPaint = RECT{0, 0, window->surface.width, window->surface.height};
-    window->needsPaint = false;
-    if (window->needsErase)
+    paint->rcPaint = boundingBox(window->invalidParts);
+    const bool erase = window->needsErase;
+    clearUpdate(*window);
+    if (erase)
     {
-        window->needsErase = false;
         paint->fErase = sendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0)
                             ? FALSE
                             : TRUE;
@@ -300,7 +407,6 @@ KX_EXTERN_C BOOL WINAPI EndPaint(HWND handle, const PAINTSTRUCT* paint)
 
 KX_EXTERN_C BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
 {
-    (void)rect; // the whole client area is repainted
     if (!handle)
     {
         for (HWND top : topLevelWindows())
@@ -309,18 +415,22 @@ KX_EXTERN_C BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase
     }
     if (!checkedWindow(handle))
         return FALSE;
-    invalidateWindow(handle, erase != FALSE, false);
+    if (rect)
+        invalidateArea(handle, rect, erase != FALSE);
+    else
+        invalidateWindow(handle, erase != FALSE, false);
     return TRUE;
 }
 
 KX_EXTERN_C BOOL WINAPI ValidateRect(HWND handle, const RECT* rect)
 {
-    (void)rect;
     WindowPtr window = checkedWindow(handle);
     if (!window)
         return FALSE;
-    window->needsPaint = false;
-    window->needsErase = false;
+    if (rect)
+        validateArea(*window, *rect);
+    else
+        clearUpdate(*window);
     return TRUE;
 }
 
@@ -340,8 +450,7 @@ KX_EXTERN_C BOOL WINAPI GetUpdateRect(HWND handle, LPRECT rect, BOOL erase)
     if (!window)
         return FALSE;
     if (rect)
-        *rect = window->needsPaint ? RECT{0, 0, window->surface.width, window->surface.height}
-                                   : RECT{0, 0, 0, 0};
+        *rect = boundingBox(window->invalidParts);
     if (erase && window->needsPaint && window->needsErase)
     {
         window->needsErase = false;
@@ -360,7 +469,10 @@ KX_EXTERN_C int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     if (!rect || !brushColour(brush, &colour))
         return 0;
     if (window)
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
         window->surface.fill(*rect, colour);
+    }
     return 1;
 }
 

@@ -179,7 +179,10 @@ KX_EXTERN_C BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC handle)
         return FALSE;
     if (handle == nullptr)
     {
+        // Releasing fails when the thread has nothing current, as in Wine.
         std::lock_guard<std::recursive_mutex> guard(state.mutex);
+        if (threadCurrent.context == nullptr)
+            return fail(ERROR_INVALID_HANDLE);
         releaseCurrent(state);
         return TRUE;
     }

@@ -37,4 +37,29 @@ TEST(SpriteCapture, PresentedFrameShowsThePicture)
     EXPECT_EQ(standin::clientPixel(view.handle(), 150, 200), 0xFF0000FFu);
 }
 
+// GDI paints and OpenGL frames share the desktop's pixel layout; colours
+// must come out with red and blue where they were painted, on the live
+// desktop and in a PNG capture.
+TEST(SpriteCapture, PaintedColourReadsBackAsPainted)
+{
+    HWND window = CreateWindowExA(0, "STATIC", nullptr, WS_POPUP | WS_VISIBLE, 10, 10, 40, 30,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    // Red, green and blue all differ: a swap of two of them shows.
+    const COLORREF colour = GetSysColor(COLOR_HIGHLIGHT);
+    ASSERT_NE(colour & 0xFFu, (colour >> 16) & 0xFFu);
+    HDC dc = GetDC(window);
+    const RECT all{0, 0, 40, 30};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_HIGHLIGHT));
+    ReleaseDC(window, dc);
+
+    EXPECT_EQ(standin::clientPixel(window, 5, 5), 0xFF000000u | colour);
+    ASSERT_TRUE(standin::captureWindow(window, "painted_capture.png"));
+    kx::Image capture;
+    ASSERT_TRUE(capture.loadFromFile("painted_capture.png"));
+    const std::uint8_t* p = capture.getPixelData() + (5 * 40 + 5) * 4;
+    EXPECT_EQ(static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16), colour);
+    DestroyWindow(window);
+}
+
 } // namespace

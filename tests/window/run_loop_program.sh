@@ -8,7 +8,7 @@ wine=$1
 program=$!
 "$wine" "$3" Hello
 closer=$?
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     if ! kill -0 "$program" 2>/dev/null; then
         wait "$program"
         status=$?

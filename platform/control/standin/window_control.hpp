@@ -43,6 +43,12 @@ void releaseKey(unsigned virtualKey, unsigned scanCode = 0, bool extended = fals
 // One UTF-16 unit typed as Windows delivers text from an input method
 // (VK_PACKET); TranslateMessage turns it into WM_CHAR with that unit.
 void typeUnit(wchar_t unit);
+// Another application takes the foreground (null), or gives it back to the
+// top-level window `window`, as when the user switches with the window
+// manager. Queued with the other input: the owning thread hears of it
+// (WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE and the focus messages, only
+// on a real change) when it next looks for messages.
+void switchApplication(HWND window);
 // Releases every key and button and forgets pending input.
 void resetInput();
 
@@ -62,6 +68,9 @@ void setDisplaySizes(const std::vector<SIZE>& sizes);
 std::uint32_t desktopPixel(int x, int y);
 // Pixel of a window's client area (client coordinates), as on the desktop.
 std::uint32_t clientPixel(HWND window, int x, int y);
+// All pixels of a window's client area as on the desktop, 0xAABBGGRR, rows
+// from the top; the size in *width and *height (0 for a bad handle).
+std::vector<std::uint32_t> clientPixels(HWND window, int* width, int* height);
 // PNG files of the whole desktop or of one window (frame included).
 bool captureDesktop(const std::string& file);
 bool captureWindow(HWND window, const std::string& file);
