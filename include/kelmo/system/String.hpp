@@ -23,7 +23,8 @@ public:
     /// \brief Empty text.
     String() = default;
     /// \brief One code point per byte, widened by the locale's
-    ///        `ctype<wchar_t>` facet.
+    ///        `ctype<wchar_t>` facet; a byte the locale has no character for
+    ///        becomes U+FFFD.
     /// \param narrowText NUL-terminated text; not kept
     /// \param locale the locale that widens each byte
     String(const char* narrowText, const std::locale& locale = std::locale());

@@ -19,7 +19,9 @@ class GlResource
 public:
     /// \brief Makes sure the calling thread has a current context, making its
     ///        own internal context current when it has none.
-    static void ensureActiveContext();
+    /// \return whether the thread has a current context afterwards; false when
+    ///         the platform could not give it one
+    static bool ensureActiveContext();
 
 protected:
     /// \brief One more live resource; the first sets up the shared context.
