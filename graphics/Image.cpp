@@ -135,6 +135,11 @@ bool Image::loadFromFile(const std::string& path)
     return priv::ImageLoader::getInstance().loadFromFile(path, pixels, size);
 }
 
+bool Image::loadFromMemory(const void* data, std::size_t byteCount)
+{
+    return priv::ImageLoader::getInstance().loadFromMemory(data, byteCount, pixels, size);
+}
+
 bool Image::saveToFile(const std::string& path) const
 {
     if (pixels.empty())

@@ -1,27 +1,26 @@
 #include "ImageLoader.hpp"
 
 #include "ImageChecks.hpp"
+#include "StbImageHooks.h"
 
 #include <kelmo/system/Err.hpp>
 
 #include <stb_image.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace
 {
 
-// The decoder's reason in the wording this library documents. The decoder
-// says "can't fopen" for a file it cannot open.
+using Bytes = std::vector<std::uint8_t>;
+
+// The decoder's reason in the wording this library documents.
 const char* failureReason()
 {
     const char* reason = stbi_failure_reason();
-    if (reason == nullptr)
-        return "unknown";
-    if (std::strcmp(reason, "can't fopen") == 0)
-        return "Unable to open file";
-    return reason;
+    return reason != nullptr ? reason : "unknown";
 }
 
 struct DecodedDeleter
@@ -30,9 +29,134 @@ struct DecodedDeleter
 };
 using Decoded = std::unique_ptr<stbi_uc, DecodedDeleter>;
 
-void reportFailure(const std::string& path, const char* reason)
+// Lends the pixel array to the decoder for as long as it lives, so that
+// the decoder writes the picture straight into it.
+class DecoderLoan
 {
-    kx::err() << "Failed to load image \"" << path << "\". Reason: " << reason << std::endl;
+public:
+    DecoderLoan(Bytes& pixels, std::size_t byteCount) : pixels(pixels), byteCount(byteCount)
+    {
+        if (byteCount == 0)
+            return;
+        // Some formats ask for one byte more than the picture holds.
+        pixels.resize(byteCount + 1);
+        kelmoImageLendOutput(pixels.data(), byteCount);
+    }
+    ~DecoderLoan() { kelmoImageEndLending(); }
+    DecoderLoan(const DecoderLoan&) = delete;
+    DecoderLoan& operator=(const DecoderLoan&) = delete;
+
+    // Keeps the decoder's picture: in place when it is the lent array,
+    // else copied into the array.
+    void keep(Decoded& decoded, std::size_t pictureBytes)
+    {
+        // The decoder's picture is never larger than the buffer it asked for.
+        if (byteCount != 0 && decoded.get() == pixels.data())
+        {
+            decoded.release();
+            pixels.resize(pictureBytes);
+            return;
+        }
+        pixels.assign(decoded.get(), decoded.get() + pictureBytes);
+    }
+
+private:
+    Bytes& pixels;
+    std::size_t byteCount;
+};
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The size the file claims to have, as a first guess of how much to read;
+// 0 when it cannot tell (a folder, a pipe).
+std::size_t sizeHint(std::FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return 0;
+    const long size = std::ftell(file);
+    std::rewind(file);
+    return size > 0 && size < 0x7FFFFFFF ? static_cast<std::size_t>(size) : 0;
+}
+
+// The whole file, read as raw bytes in as few reads as its size allows.
+// False when it cannot be opened; a file that cannot be read gives no bytes.
+bool readWholeFile(const std::string& path, Bytes& bytes)
+{
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return false;
+    // One byte beyond the claimed size tells whether the file has grown.
+    std::size_t filled = 0;
+    bytes.resize(sizeHint(file.get()) + 1);
+    for (;;)
+    {
+        filled += std::fread(bytes.data() + filled, 1, bytes.size() - filled, file.get());
+        if (filled < bytes.size())
+            break;
+        bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+// Where a picture came from, as the failure line names it.
+class Source
+{
+public:
+    static Source file(const std::string& path) { return Source("image \"" + path + "\""); }
+    static Source memory() { return Source("image from memory"); }
+
+    void reportFailure(const char* reason) const
+    {
+        kx::err() << "Failed to load " << name << ". Reason: " << reason << std::endl;
+    }
+
+private:
+    explicit Source(std::string name) : name(std::move(name)) {}
+
+    std::string name;
+};
+
+// Decodes bytes that passed the checks into pixels and size.
+bool decode(const Source& source, const std::uint8_t* data, std::size_t byteCount, Bytes& pixels,
+            kx::Vector2u& size)
+{
+    const kx::priv::ImageCheck check = kx::priv::checkBeforeDecoding(data, byteCount);
+    if (check.refusal != nullptr)
+    {
+        source.reportFailure(check.refusal);
+        return false;
+    }
+    if (!check.replacement.empty())
+    {
+        data = check.replacement.data();
+        byteCount = check.replacement.size();
+    }
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    DecoderLoan loan(pixels, check.pictureBytes);
+    Decoded decoded(stbi_load_from_memory(data, static_cast<int>(byteCount), &width, &height,
+                                          &channels, STBI_rgb_alpha));
+    if (decoded && width > 0 && height > 0 && kx::priv::isWithinImageLimits(width, height))
+    {
+        size = kx::Vector2u(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+        loan.keep(decoded, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        return true;
+    }
+    Bytes().swap(pixels);
+
+    // Pixels with a zero side come without a reason of the decoder's own; the
+    // text it holds then is left over from probing other formats.
+    const char* reason = !decoded                    ? failureReason()
+                         : width == 0 || height == 0 ? "0-pixel image"
+                                                     : "too large";
+    source.reportFailure(reason);
+    return false;
 }
 
 } // namespace
@@ -53,35 +177,27 @@ bool ImageLoader::loadFromFile(const std::string& path, std::vector<std::uint8_t
 {
     // Release the old array too: the new picture gets one of exactly its size.
     std::vector<std::uint8_t>().swap(pixels);
-
-    if (const char* refusal = refusalBeforeDecoding(path))
+    const Source source = Source::file(path);
+    Bytes file;
+    if (!readWholeFile(path, file))
     {
-        reportFailure(path, refusal);
+        source.reportFailure("Unable to open file");
         return false;
     }
+    return decode(source, file.data(), file.size(), pixels, size);
+}
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    Decoded decoded(stbi_load(path.c_str(), &width, &height, &channels, STBI_rgb_alpha));
-    if (decoded && width > 0 && height > 0 && isWithinImageLimits(width, height))
+bool ImageLoader::loadFromMemory(const void* data, std::size_t byteCount,
+                                 std::vector<std::uint8_t>& pixels, Vector2u& size)
+{
+    std::vector<std::uint8_t>().swap(pixels);
+    const Source source = Source::memory();
+    if (data == nullptr || byteCount == 0)
     {
-        size = Vector2u(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
-        const std::size_t pixelCount =
-            static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        pixels.assign(decoded.get(), decoded.get() + pixelCount * 4);
-        decoded.reset();
-        return true;
+        source.reportFailure("no data");
+        return false;
     }
-
-    // Pixels with a zero side come without a reason of the decoder's own; the
-    // text it holds then is left over from probing other formats.
-    const char* reason = !decoded                    ? failureReason()
-                         : width == 0 || height == 0 ? "0-pixel image"
-                                                     : "too large";
-    decoded.reset();
-    reportFailure(path, reason);
-    return false;
+    return decode(source, static_cast<const std::uint8_t*>(data), byteCount, pixels, size);
 }
 
 } // namespace priv

@@ -3,6 +3,7 @@
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ public:
     // Empties pixels, then fills pixels and size from the file. On failure
     // writes one line to err(), leaves pixels empty and size untouched.
     bool loadFromFile(const std::string& path, std::vector<std::uint8_t>& pixels, Vector2u& size);
+
+    // The same for the bytes of a file already in memory.
+    bool loadFromMemory(const void* data, std::size_t byteCount, std::vector<std::uint8_t>& pixels,
+                        Vector2u& size);
 
 private:
     ImageLoader() = default;

@@ -5,7 +5,14 @@
 namespace kx
 {
 
-RenderWindow::RenderWindow(HWND handle, const ContextSettings& settings)
+RenderWindow::RenderWindow(VideoMode mode, const String& title, std::uint32_t style,
+                           const ContextSettings& settings)
+{
+    // From the constructor body, so that set-up reaches this class's onCreate.
+    create(mode, title, style, settings);
+}
+
+RenderWindow::RenderWindow(WindowHandle handle, const ContextSettings& settings)
 {
     // From the constructor body, so that set-up reaches this class's onCreate.
     create(handle, settings);
@@ -35,8 +42,11 @@ void RenderWindow::onCreate()
 
 void RenderWindow::onResize()
 {
-    // Same world rectangle; the next draw recomputes the viewport in pixels.
-    setView(getView());
+    // The default view takes the new size; the current one keeps its world
+    // rectangle, and the next draw recomputes its viewport in pixels.
+    const View current = getView();
+    RenderTarget::initialize();
+    setView(current);
 }
 
 bool RenderWindow::activate(bool active)

@@ -174,6 +174,14 @@ bool Texture::loadFromFile(const std::string& path, const IntRect& area)
     return loadFromImage(image, area);
 }
 
+bool Texture::loadFromMemory(const void* data, std::size_t byteCount, const IntRect& area)
+{
+    Image image;
+    if (!image.loadFromMemory(data, byteCount))
+        return false;
+    return loadFromImage(image, area);
+}
+
 bool Texture::loadFromImage(const Image& image, const IntRect& area)
 {
     const auto imageWidth = static_cast<std::int32_t>(image.getSize().x);
@@ -246,12 +254,12 @@ void Texture::update(const Window& window, std::uint32_t x, std::uint32_t y)
 {
     if (glName == 0 || !window.setActive(true))
         return;
-    // Through memory rather than a copy inside OpenGL: the window's rows come
-    // bottom-up, and turning them over here keeps the texture's rows from the
-    // top like every other upload, whatever the offset.
     const Vector2u windowSize = window.getSize();
     if (!fits(windowSize, x, y, "window"))
         return;
+    // Through memory rather than a copy inside OpenGL: the window's rows come
+    // bottom-up, and turning them over here keeps the texture's rows from the
+    // top like every other upload, whatever the offset.
     const std::vector<std::uint8_t> pixels = priv::readFramebuffer(windowSize);
     if (!pixels.empty())
         update(pixels.data(), windowSize.x, windowSize.y, x, y);

@@ -12,12 +12,40 @@ namespace kx
 
 Window::Window() : frameTimeLimit(Time::zero), size(0, 0) {}
 
+Window::Window(VideoMode mode, const String& title, std::uint32_t style,
+               const ContextSettings& settings)
+    : Window()
+{
+    create(mode, title, style, settings);
+}
+
+Window::Window(WindowHandle handle, const ContextSettings& settings) : Window()
+{
+    create(handle, settings);
+}
+
 Window::~Window()
 {
     close();
 }
 
-void Window::create(HWND handle, const ContextSettings& settings)
+void Window::create(VideoMode mode, const String& title, std::uint32_t style,
+                    const ContextSettings& settings)
+{
+    close();
+    impl = priv::WindowImpl::create(mode, title, style);
+    if (!impl)
+        return;
+    // A fullscreen display runs at the mode's depth, a window at the
+    // desktop's.
+    const bool fullscreen = impl->isFullscreen();
+    const std::uint32_t depth =
+        fullscreen ? mode.bitsPerPixel : VideoMode::getDesktopMode().bitsPerPixel;
+    context = priv::GlContext::createForWindow(settings, *impl, depth);
+    initialize();
+}
+
+void Window::create(WindowHandle handle, const ContextSettings& settings)
 {
     close();
     impl.reset(priv::WindowImpl::create(handle));
@@ -32,6 +60,11 @@ void Window::close()
     // context, which the implementation gives back.
     context.reset();
     impl.reset();
+}
+
+bool Window::isOpen() const
+{
+    return impl != nullptr;
 }
 
 void Window::initialize()
@@ -81,12 +114,98 @@ bool Window::pollEvent(Event& event)
 {
     if (!impl || !impl->pollEvent(event))
         return false;
+    takeEvent(event);
+    return true;
+}
+
+bool Window::waitEvent(Event& event)
+{
+    if (!impl || !impl->waitEvent(event))
+        return false;
+    takeEvent(event);
+    return true;
+}
+
+void Window::takeEvent(const Event& event)
+{
     if (event.type == EventType::Resized)
     {
         size = Vector2u(event.size.width, event.size.height);
         onResize();
     }
-    return true;
+}
+
+WindowHandle Window::getSystemHandle() const
+{
+    return impl ? impl->getSystemHandle() : nullptr;
+}
+
+Vector2i Window::getPosition() const
+{
+    return impl ? impl->getPosition() : Vector2i(0, 0);
+}
+
+void Window::setPosition(const Vector2i& position)
+{
+    if (impl)
+        impl->setPosition(position);
+}
+
+void Window::setSize(const Vector2u& newSize)
+{
+    if (!impl)
+        return;
+    impl->setSize(newSize);
+    // What the platform granted, which a minimum track size may have raised.
+    size = impl->getSize();
+    onResize();
+}
+
+void Window::setTitle(const String& title)
+{
+    if (impl)
+        impl->setTitle(title);
+}
+
+void Window::setIcon(unsigned int width, unsigned int height, const std::uint8_t* pixels)
+{
+    if (impl)
+        impl->setIcon(width, height, pixels);
+}
+
+void Window::setVisible(bool visible)
+{
+    if (impl)
+        impl->setVisible(visible);
+}
+
+void Window::setVerticalSyncEnabled(bool enabled)
+{
+    if (setActive(true))
+        context->setVerticalSync(enabled);
+}
+
+void Window::setKeyRepeatEnabled(bool enabled)
+{
+    if (impl)
+        impl->setKeyRepeatEnabled(enabled);
+}
+
+void Window::setMouseCursorVisible(bool visible)
+{
+    if (impl)
+        impl->setMouseCursorVisible(visible);
+}
+
+void Window::requestFocus()
+{
+    if (impl)
+        impl->requestFocus();
+}
+
+bool Window::hasFocus() const
+{
+    return impl && impl->hasFocus();
 }
 
 } // namespace kx

@@ -13,6 +13,15 @@ WindowImpl* WindowImpl::create(HWND handle)
     return new WindowImplWin32(handle);
 }
 
+std::unique_ptr<WindowImpl> WindowImpl::create(VideoMode mode, const String& title,
+                                               std::uint32_t style)
+{
+    auto impl = std::make_unique<WindowImplWin32>(mode, title, style);
+    if (!impl->getSystemHandle())
+        return nullptr;
+    return impl;
+}
+
 WindowImpl::WindowImpl()
 {
     // Every new window polls the joysticks once and keeps what it saw.
@@ -41,6 +50,16 @@ bool WindowImpl::pollEvent(Event& event)
 {
     processEvents();
     return popEvent(event);
+}
+
+bool WindowImpl::waitEvent(Event& event)
+{
+    if (pollEvent(event))
+        return true;
+    while (!popEvent(event))
+        if (!waitForMessage())
+            return false;
+    return true;
 }
 
 void WindowImpl::pushEvent(const Event& event)

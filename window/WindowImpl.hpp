@@ -6,6 +6,7 @@
 #include <kelmo/system/NonCopyable.hpp>
 #include <kelmo/system/String.hpp>
 #include <kelmo/window/Event.hpp>
+#include <kelmo/window/VideoMode.hpp>
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 namespace kx
 {
@@ -32,6 +34,11 @@ public:
     // The platform implementation taking over the given native window; the
     // caller owns it. A null handle still gives an implementation.
     static WindowImpl* create(HWND handle);
+    // A native window of the library's own, centred, with a client area of
+    // the mode's size (Style flags); null, with the reason on the error
+    // stream, when the platform refuses to create it.
+    static std::unique_ptr<WindowImpl> create(VideoMode mode, const String& title,
+                                              std::uint32_t style);
 
     virtual ~WindowImpl() = default;
 
@@ -53,12 +60,21 @@ public:
     // Fetches and dispatches pending native messages, where the library runs
     // the message loop itself.
     virtual void processEvents() = 0;
+    // Blocks until the thread has a native message and dispatches it; false,
+    // without waiting, where the application runs the message loop.
+    virtual bool waitForMessage() { return false; }
+    // Whether the window covers a display switched to its mode.
+    virtual bool isFullscreen() const { return false; }
 
     // Takes the oldest queued event into `event`; false, with `event`
     // untouched, when the queue is empty.
     bool popEvent(Event& event);
     // Dispatches pending native messages first, then takes the oldest event.
     bool pollEvent(Event& event);
+    // Takes the oldest event, dispatching native messages one by one until
+    // one of them produces an event; false when no message can come (see
+    // waitForMessage) and none is queued.
+    bool waitEvent(Event& event);
     std::size_t queuedEventCount() const { return events.size(); }
 
     // The joysticks as they were when this implementation was built; an

@@ -126,6 +126,10 @@ void wakeThread(DWORD thread);
 
 // Geometry.
 RECT frameForStyle(DWORD style, DWORD exStyle);
+// The default limits, as the window's WM_GETMINMAXINFO leaves them.
+MINMAXINFO askMinMaxInfo(HWND window);
+// Sizable or overlapped windows keep to their track sizes.
+bool tracksSize(DWORD style);
 POINT clientOriginOnScreen(const Window& window);
 RECT windowRectOnScreen(const Window& window);
 RECT clientRectOnScreen(const Window& window);
@@ -140,6 +144,8 @@ void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam);
 
 // Focus, activation and capture.
 void activateWindow(HWND window, bool byMouse);
+// Another application took the foreground from the thread's windows.
+void leaveForeground(DWORD thread);
 void windowGoingAway(HWND window);
 HWND captureWindow();
 HWND focusWindowOfThread(DWORD thread);
@@ -153,8 +159,10 @@ struct RawInput
         Move,
         Button,
         Wheel,
-        Key
+        Key,
+        Foreground // another application's, or back to `window`
     } kind = Kind::Move;
+    HWND window = nullptr;
     POINT point{};
     UINT message = 0; // button and wheel messages (client form)
     WPARAM data = 0;  // wheel delta or XBUTTON

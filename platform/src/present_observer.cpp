@@ -1,9 +1,11 @@
 // Observers of presented frames: the test observer of
 // standin/frame_control.hpp and the KELMO_STANDIN_PRESENT_STEP,
-// KELMO_STANDIN_CAPTURE_PRESENTS and KELMO_STANDIN_CLOSE_AFTER_PRESENTS
-// settings, all fed by SwapBuffers through framePresented().
+// KELMO_STANDIN_PRESENT_STEP_LIMIT, KELMO_STANDIN_CAPTURE_PRESENTS and
+// KELMO_STANDIN_CLOSE_AFTER_PRESENTS settings, and the presenter, all fed by
+// SwapBuffers through framePresented().
 #include "PngFile.hpp"
 #include "PresentObserver.hpp"
+#include "Presenter.hpp"
 
 #include <standin/frame_control.hpp>
 #include <standin/kernel_control.hpp>
@@ -59,6 +61,7 @@ std::vector<std::uint64_t> numberList(const char* text)
 struct Settings
 {
     double step = 0;
+    std::uint64_t stepLimit = 0; // 0: every present steps
     std::vector<std::uint64_t> captures;
     std::string capturePrefix;
     std::uint64_t closeAfter = 0;
@@ -69,6 +72,8 @@ struct Settings
             step = std::max(0.0, std::strtod(text, nullptr));
         if (step > 0)
             standin::useVirtualCounter(true);
+        if (const char* text = std::getenv("KELMO_STANDIN_PRESENT_STEP_LIMIT"))
+            stepLimit = std::strtoull(text, nullptr, 10);
         captures = numberList(std::getenv("KELMO_STANDIN_CAPTURE_PRESENTS"));
         if (const char* text = std::getenv("KELMO_STANDIN_CAPTURE_PREFIX"))
             capturePrefix = text;
@@ -88,7 +93,7 @@ HWND topLevelOf(HWND window)
 
 void applySettings(HWND window, std::uint64_t number)
 {
-    if (settings.step > 0)
+    if (settings.step > 0 && (settings.stepLimit == 0 || number <= settings.stepLimit))
     {
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
@@ -135,6 +140,7 @@ void framePresented(HWND window, int width, int height, const std::uint8_t* bgra
 {
     const std::uint64_t number = ++presents;
     applySettings(window, number);
+    windowContentChanged(window);
     if (std::shared_ptr<const PresentObserver> observer = currentObserver())
         (*observer)(topDownFrame(window, width, height, bgra, number));
 }

@@ -12,8 +12,10 @@ namespace
 {
 thread_local bool altPressedAlone = false;
 
+// Under the table lock: other threads (a presenter, a capture) read the text.
 void storeText(Window& window, LPARAM text, bool unicode)
 {
+    std::lock_guard<std::recursive_mutex> guard(tableLock());
     if (!text)
         window.text.clear();
     else if (unicode)
@@ -199,18 +201,15 @@ LRESULT onWindowPosChanged(HWND handle, const Window& window, LPARAM lParam)
 LRESULT onWindowPosChanging(HWND handle, const Window& window, LPARAM lParam)
 {
     auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-    const bool sizable = (window.style & WS_THICKFRAME) || !(window.style & (WS_POPUP | WS_CHILD));
-    if (!pos || (pos->flags & SWP_NOSIZE) || !sizable)
+    if (!pos || (pos->flags & SWP_NOSIZE) || !tracksSize(window.style))
         return 0;
-    MINMAXINFO info{};
-    info.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const MINMAXINFO info = askMinMaxInfo(handle);
+    pos->cx = std::min<int>(pos->cx, info.ptMaxTrackSize.x);
+    pos->cy = std::min<int>(pos->cy, info.ptMaxTrackSize.y);
     if (!(window.style & WS_MINIMIZE))
     {
-        pos->cx = std::min<int>(pos->cx, info.ptMaxTrackSize.x);
-        pos->cy = std::min<int>(pos->cy, info.ptMaxTrackSize.y);
+        pos->cx = std::max<int>(pos->cx, info.ptMinTrackSize.x);
+        pos->cy = std::max<int>(pos->cy, info.ptMinTrackSize.y);
     }
     return 0;
 }

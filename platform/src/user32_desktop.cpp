@@ -1,37 +1,23 @@
-// The virtual desktop: its mode (EnumDisplaySettingsW), the composition of
-// windows in z-order into one picture, PNG captures, and the closing of
-// top-level windows after a while as a person would (the stand-in's
-// KELMO_STANDIN_CLOSE_AFTER and KELMO_STANDIN_CAPTURE settings).
+// The virtual desktop: the composition of windows in z-order into one
+// picture, PNG captures, and the closing of top-level windows after a while as
+// a person would (the stand-in's KELMO_STANDIN_CLOSE_AFTER and
+// KELMO_STANDIN_CAPTURE settings).
 #include "PngFile.hpp"
+#include "Presenter.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 
 namespace standin::priv
 {
 namespace
 {
 const auto processStart = std::chrono::steady_clock::now();
-
-struct Desktop
-{
-    std::atomic<int> width{1920};
-    std::atomic<int> height{1080};
-    std::atomic<int> depth{32};
-};
-
-Desktop& desktop()
-{
-    static Desktop instance;
-    return instance;
-}
 
 struct CloseAfter
 {
@@ -230,6 +216,8 @@ bool ownsVisibleTopLevel(DWORD thread)
     return false;
 }
 
+} // namespace
+
 void closeLikeAPerson(HWND handle)
 {
     WindowPtr window = findWindow(handle);
@@ -244,21 +232,20 @@ void closeLikeAPerson(HWND handle)
     // No close box: the keyboard's Alt+F4 ends in the same system command.
     PostMessageW(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
-} // namespace
-
-int desktopWidth()
+bool composeTopLevel(HWND handle, WindowPicture* out)
 {
-    return desktop().width;
-}
-
-int desktopHeight()
-{
-    return desktop().height;
-}
-
-int desktopDepth()
-{
-    return desktop().depth;
+    std::lock_guard<std::recursive_mutex> guard(tableLock());
+    WindowPtr window = findWindow(handle);
+    if (!window || !(window->style & WS_VISIBLE))
+        return false;
+    const RECT rect = windowRectOnScreen(*window);
+    Picture picture = compose(rect);
+    out->left = picture.area.left - rect.left;
+    out->top = picture.area.top - rect.top;
+    out->width = picture.width;
+    out->height = picture.height;
+    out->pixels.swap(picture.pixels);
+    return true;
 }
 
 DWORD currentTime()
@@ -292,67 +279,8 @@ void checkCloseAfter(DWORD thread)
 
 using namespace standin::priv;
 
-KX_EXTERN_C BOOL WINAPI EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumber, DEVMODEW* mode)
-{
-    if (!mode || (deviceName && std::wcscmp(deviceName, L"\\\\.\\DISPLAY1") != 0))
-    {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    struct Size
-    {
-        int width, height;
-    };
-    static const Size sizes[] = {{640, 480},   {800, 600},  {1024, 768},  {1280, 720},
-                                 {1280, 1024}, {1600, 900}, {1920, 1080}, {2560, 1440}};
-    Size size{desktopWidth(), desktopHeight()};
-    int depth = desktopDepth();
-    if (modeNumber != ENUM_CURRENT_SETTINGS && modeNumber != ENUM_REGISTRY_SETTINGS)
-    {
-        if (modeNumber >= sizeof(sizes) / sizeof(sizes[0]))
-            return FALSE;
-        size = sizes[modeNumber];
-        depth = 32;
-    }
-    const WORD callerSize = mode->dmSize;
-    const WORD driverExtra = mode->dmDriverExtra;
-    *mode = DEVMODEW{};
-    std::wcsncpy(mode->dmDeviceName, L"\\\\.\\DISPLAY1", CCHDEVICENAME - 1);
-    mode->dmSpecVersion = 0x0401;
-    mode->dmSize = callerSize;
-    mode->dmDriverExtra = driverExtra;
-    mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFLAGS |
-                     DM_DISPLAYFREQUENCY | DM_POSITION;
-    mode->dmBitsPerPel = static_cast<DWORD>(depth);
-    mode->dmPelsWidth = static_cast<DWORD>(size.width);
-    mode->dmPelsHeight = static_cast<DWORD>(size.height);
-    mode->dmDisplayFrequency = 60;
-    return TRUE;
-}
-
 namespace standin
 {
-void setDesktopSize(int width, int height)
-{
-    if (width == desktop().width && height == desktop().height)
-        return;
-    desktop().width = width;
-    desktop().height = height;
-    for (HWND top : topLevelWindows())
-        PostMessageW(top, WM_DISPLAYCHANGE, static_cast<WPARAM>(desktopDepth()),
-                     MAKELPARAM(width, height));
-}
-
-void setDesktopDepth(int bitsPerPixel)
-{
-    if (bitsPerPixel == desktop().depth)
-        return;
-    desktop().depth = bitsPerPixel;
-    for (HWND top : topLevelWindows())
-        PostMessageW(top, WM_DISPLAYCHANGE, static_cast<WPARAM>(bitsPerPixel),
-                     MAKELPARAM(desktopWidth(), desktopHeight()));
-}
-
 std::uint32_t desktopPixel(int x, int y)
 {
     if (x < 0 || y < 0 || x >= desktopWidth() || y >= desktopHeight())

@@ -189,6 +189,20 @@ HWND foregroundWindow()
     return state().foreground;
 }
 
+void leaveForeground(DWORD thread)
+{
+    WindowPtr window = findWindow(state().foreground);
+    if (!window || window->thread != thread)
+        return;
+    ThreadInput& input = threadInput(thread);
+    const HWND old = input.active;
+    input.active = nullptr;
+    state().foreground = nullptr;
+    deactivate(old, nullptr);
+    sendActivateApp(thread, false, 0);
+    clearFocus(thread);
+}
+
 } // namespace standin::priv
 
 using namespace standin::priv;

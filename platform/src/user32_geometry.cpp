@@ -18,17 +18,19 @@ const int captionButtonSize = 18;
 const UINT noClientSize = 0x0800;
 const UINT noClientMove = 0x1000;
 
+// The width of the frame's sides: an outer edge for dialog, sizing and modal
+// frames (one pixel for a static edge alone), the sizing border's extra
+// pixel, the thin border, and the client edge inside.
 int frameThickness(DWORD style, DWORD exStyle)
 {
     int thickness = 0;
-    if ((exStyle & (WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME)) ||
-        (style & (WS_THICKFRAME | WS_DLGFRAME)))
-        thickness += 2;
-    if ((style & (WS_BORDER | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME))
-        thickness += 1;
+    if ((exStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE)
+        thickness = 1;
+    else if ((exStyle & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME)))
+        thickness = 2;
     if (style & WS_THICKFRAME)
         thickness += 1;
-    if (exStyle & WS_EX_STATICEDGE)
+    if ((style & (WS_BORDER | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME))
         thickness += 1;
     if (exStyle & WS_EX_CLIENTEDGE)
         thickness += 2;
@@ -200,6 +202,15 @@ RECT minimizedRect(const Window& window)
     return RECT{-32000, -32000, -32000 + 160, -32000 + frame.top + frame.bottom};
 }
 
+// A maximised window fills its parent's client area (the desktop's work area
+// for a top-level window) with its sizing border hanging outside.
+RECT maximizedRect(HWND handle)
+{
+    const MINMAXINFO info = askMinMaxInfo(handle);
+    return RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+                info.ptMaxPosition.y + info.ptMaxSize.y};
+}
+
 struct ShowPlan
 {
     bool show = true;
@@ -260,7 +271,7 @@ void changeShowState(HWND handle, Window& window, const ShowPlan& plan, UINT fla
     if (plan.state == WS_MINIMIZE)
         target = minimizedRect(window);
     else if (plan.state == WS_MAXIMIZE)
-        target = RECT{0, 0, desktopWidth(), desktopHeight()};
+        target = maximizedRect(handle);
     window.style = (window.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | plan.state;
     applyWindowPos(handle, HWND_TOP, target.left, target.top, target.right - target.left,
                    target.bottom - target.top, flags | SWP_FRAMECHANGED);
@@ -274,6 +285,38 @@ RECT frameForStyle(DWORD style, DWORD exStyle)
     if ((style & WS_CAPTION) == WS_CAPTION)
         frame.top += (exStyle & WS_EX_TOOLWINDOW) ? smallCaptionHeight : captionHeight;
     return frame;
+}
+
+MINMAXINFO askMinMaxInfo(HWND handle)
+{
+    MINMAXINFO info{};
+    WindowPtr window = findWindow(handle);
+    if (!window)
+        return info;
+    // The border is that of the frame without its caption.
+    const DWORD style = window->style;
+    const DWORD adjusted = (style & WS_CAPTION) == WS_CAPTION ? style & ~WS_BORDER : style;
+    const int border = frameThickness(adjusted, window->exStyle);
+    SIZE area{desktopWidth(), desktopHeight()};
+    if (WindowPtr parent = findWindow(window->parent))
+        area = SIZE{parent->clientRect.right - parent->clientRect.left,
+                    parent->clientRect.bottom - parent->clientRect.top};
+    info.ptMaxSize = {area.cx + 2 * border, area.cy + 2 * border};
+    info.ptMaxPosition = {-border, -border};
+    if (style & (WS_DLGFRAME | WS_BORDER))
+        info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    else
+        info.ptMinTrackSize = {2 * border, 2 * border};
+    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    info.ptMaxTrackSize.x = std::max(info.ptMaxTrackSize.x, info.ptMinTrackSize.x);
+    info.ptMaxTrackSize.y = std::max(info.ptMaxTrackSize.y, info.ptMinTrackSize.y);
+    return info;
+}
+
+bool tracksSize(DWORD style)
+{
+    return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
 }
 
 POINT clientOriginOnScreen(const Window& window)
@@ -370,9 +413,13 @@ bool applyWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int 
     }
     const RECT oldClient = window->clientRect;
     const RECT client = newClientRect(handle, *window, pos);
-    window->rect = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
-    window->clientRect = client;
-    updateSurface(*window);
+    {
+        // Other threads compose the desktop from the rectangles and surface.
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
+        window->rect = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+        window->clientRect = client;
+        updateSurface(*window);
+    }
     pos.flags |= clientFlags(oldClient, client);
     if (!(pos.flags & noClientSize))
         invalidateWindow(handle, true, false);
@@ -394,7 +441,10 @@ void sendInitialSize(HWND handle)
     if (!window)
         return;
     window->needsSizeMessages = false;
-    updateSurface(*window);
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
+        updateSurface(*window);
+    }
     const RECT& client = window->clientRect;
     const WPARAM kind = (window->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                         : (window->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED

@@ -160,6 +160,8 @@ HWND keyTarget(bool* system)
 // The thread that routes this event, or 0 when nobody would get it.
 DWORD threadFor(const RawInput& input)
 {
+    if (input.kind == RawInput::Kind::Foreground)
+        return ownerThread(input.window ? input.window : foregroundWindow());
     if (input.kind == RawInput::Kind::Key)
     {
         bool system = false;
@@ -359,6 +361,12 @@ void cook(DWORD thread, const RawInput& input)
     {
     case RawInput::Kind::Key:
         cookKey(thread, input);
+        break;
+    case RawInput::Kind::Foreground:
+        if (input.window)
+            activateWindow(input.window, false);
+        else
+            leaveForeground(thread);
         break;
     default:
         cookMouse(thread, input);
@@ -728,6 +736,32 @@ KX_EXTERN_C UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size)
     return count;
 }
 
+// The older forms of SendInput: one event each, with the same effects.
+KX_EXTERN_C void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags,
+                                    ULONG_PTR extraInfo)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = scanCode;
+    input.ki.dwFlags = flags;
+    input.ki.dwExtraInfo = extraInfo;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+KX_EXTERN_C void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data,
+                                    ULONG_PTR extraInfo)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(dx);
+    input.mi.dy = static_cast<LONG>(dy);
+    input.mi.mouseData = data;
+    input.mi.dwFlags = flags;
+    input.mi.dwExtraInfo = extraInfo;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
 namespace standin
 {
 void moveMouse(int x, int y)
@@ -790,6 +824,16 @@ void typeUnit(wchar_t unit)
         input.time = currentTime();
         queueRawInput(input);
     }
+}
+
+void switchApplication(HWND window)
+{
+    RawInput input;
+    input.kind = RawInput::Kind::Foreground;
+    input.window = window;
+    input.point = mouse().position;
+    input.time = currentTime();
+    queueRawInput(input);
 }
 
 void resetInput()

@@ -2,6 +2,7 @@
 // colours and brushes, filling and text on a window's retained client surface,
 // and the seam through which finished OpenGL frames reach that surface.
 #include "WindowSurfaces.hpp"
+#include "Presenter.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -254,13 +255,20 @@ KX_EXTERN_C HDC WINAPI GetDC(HWND handle)
 
 KX_EXTERN_C int WINAPI ReleaseDC(HWND handle, HDC dc)
 {
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    auto& dcs = dcTable().dcs;
-    auto found = dcs.find(dc);
-    if (found == dcs.end() || (handle && found->second.window != handle))
-        return 0;
-    if (!found->second.own)
-        dcs.erase(found);
+    HWND drawnWindow = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
+        auto& dcs = dcTable().dcs;
+        auto found = dcs.find(dc);
+        if (found == dcs.end() || (handle && found->second.window != handle))
+            return 0;
+        drawnWindow = found->second.window;
+        if (!found->second.own)
+            dcs.erase(found);
+    }
+    // What was drawn through the context is now to be seen.
+    if (drawnWindow)
+        windowContentChanged(drawnWindow);
     return 1;
 }
 
@@ -360,7 +368,10 @@ KX_EXTERN_C int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     if (!rect || !brushColour(brush, &colour))
         return 0;
     if (window)
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
         window->surface.fill(*rect, colour);
+    }
     return 1;
 }
 

@@ -130,11 +130,7 @@ bool startDrag(HWND handle, WPARAM command, LPARAM lParam, Drag* drag)
     drag->start = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     drag->startRect = window->rect;
     drag->rect = window->rect;
-    MINMAXINFO info{};
-    info.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const MINMAXINFO info = askMinMaxInfo(handle);
     drag->minTrack = info.ptMinTrackSize;
     drag->maxTrack = info.ptMaxTrackSize;
     return IsWindow(handle);

@@ -62,15 +62,13 @@ void applyDefaultGeometry(CreateRequest& request)
 
 void clampToTrackSize(HWND handle, Window& window)
 {
-    if (!(window.style & WS_THICKFRAME) && (window.style & (WS_POPUP | WS_CHILD)))
+    if (!tracksSize(window.style))
         return;
-    MINMAXINFO info{};
-    info.ptMaxSize = {desktopWidth(), desktopHeight()};
-    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    const LONG width = std::min(window.rect.right - window.rect.left, info.ptMaxTrackSize.x);
-    const LONG height = std::min(window.rect.bottom - window.rect.top, info.ptMaxTrackSize.y);
+    const MINMAXINFO info = askMinMaxInfo(handle);
+    const LONG width = std::clamp(window.rect.right - window.rect.left, info.ptMinTrackSize.x,
+                                  info.ptMaxTrackSize.x);
+    const LONG height = std::clamp(window.rect.bottom - window.rect.top, info.ptMinTrackSize.y,
+                                   info.ptMaxTrackSize.y);
     window.rect.right = window.rect.left + width;
     window.rect.bottom = window.rect.top + height;
 }
@@ -304,6 +302,18 @@ LONG_PTR readLong(const Window& window, int index, std::size_t size)
     }
 }
 
+// What the window's procedure asked for, with what the system keeps: a
+// top-level window always clips its siblings, and the raised edge belongs to
+// the frame styles.
+DWORD keptStyle(const Window& window, int index, DWORD requested)
+{
+    if (index == GWL_EXSTYLE)
+        return correctedExStyle(requested, window.style);
+    if (!window.parent)
+        requested |= WS_CLIPSIBLINGS;
+    return requested;
+}
+
 LONG_PTR changeStyle(HWND handle, int index, LONG_PTR value)
 {
     WindowPtr window = findWindow(handle);
@@ -312,7 +322,9 @@ LONG_PTR changeStyle(HWND handle, int index, LONG_PTR value)
     sendMessage(handle, WM_STYLECHANGING, static_cast<WPARAM>(index),
                 reinterpret_cast<LPARAM>(&change));
     const DWORD previous = field;
+    change.styleNew = keptStyle(*window, index, change.styleNew);
     field = change.styleNew;
+    window->exStyle = correctedExStyle(window->exStyle, window->style);
     sendMessage(handle, WM_STYLECHANGED, static_cast<WPARAM>(index),
                 reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(previous);

@@ -2,7 +2,9 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace fixtures
 {
@@ -39,6 +41,69 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t length)
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t crc32Table(const std::uint8_t* data, std::size_t length)
+{
+    static std::uint32_t table[256];
+    if (table[1] == 0)
+        for (std::uint32_t n = 0; n < 256; ++n)
+        {
+            std::uint32_t c = n;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            table[n] = c;
+        }
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < length; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void appendBigEndian(Bytes& bytes, std::uint32_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void appendPngChunk(Bytes& png, const char* type, const Bytes& data)
+{
+    appendBigEndian(png, static_cast<std::uint32_t>(data.size()), 4);
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    appendBigEndian(png, crc32Table(png.data() + start, png.size() - start), 4);
+}
+
+// One row of PackBits: runs of 2 to 128 equal bytes, literals of up to 128.
+void appendPackBits(Bytes& out, const std::uint8_t* row, std::size_t length)
+{
+    for (std::size_t i = 0; i < length;)
+    {
+        std::size_t run = 1;
+        while (i + run < length && run < 128 && row[i + run] == row[i])
+            ++run;
+        if (run >= 2)
+        {
+            out.push_back(static_cast<std::uint8_t>(257 - run));
+            out.push_back(row[i]);
+            i += run;
+            continue;
+        }
+        std::size_t literal = 1;
+        while (i + literal < length && literal < 128 &&
+               (i + literal + 1 >= length || row[i + literal] != row[i + literal + 1]))
+            ++literal;
+        out.push_back(static_cast<std::uint8_t>(literal - 1));
+        out.insert(out.end(), row + i, row + i + literal);
+        i += literal;
+    }
+}
+
+Bytes withPicturePart(Bytes bytes, std::size_t at, const Bytes& part)
+{
+    std::copy(part.begin(), part.end(), bytes.begin() + static_cast<long>(at));
+    return bytes;
 }
 
 } // namespace
@@ -82,6 +147,15 @@ Bytes encodeTga(int width, int height, const Bytes& rgba)
     return bytes;
 }
 
+Bytes encodeTgaRaw(int width, int height, const Bytes& rgba)
+{
+    const int withRuns = stbi_write_tga_with_rle;
+    stbi_write_tga_with_rle = 0;
+    Bytes bytes = encodeTga(width, height, rgba);
+    stbi_write_tga_with_rle = withRuns;
+    return bytes;
+}
+
 Bytes encodeJpg(int width, int height, const Bytes& rgba, int quality)
 {
     Bytes bytes;
@@ -103,6 +177,146 @@ Bytes encodeGif1x1()
     // with LZW minimum code size 2, trailer.
     return {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0,  0,
             0,   ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0,    ';'};
+}
+
+Bytes encodeGif(int width, int height, const Bytes& indices)
+{
+    Bytes bytes = {'G', 'I', 'F', '8', '9', 'a'};
+    putLittleEndian(bytes, static_cast<std::uint32_t>(width), 2);
+    putLittleEndian(bytes, static_cast<std::uint32_t>(height), 2);
+    // A global table of 4 colours: black, red, green, white.
+    bytes.insert(bytes.end(), {0x81, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 255, 255, 255});
+    bytes.push_back(',');
+    putLittleEndian(bytes, 0, 4);
+    putLittleEndian(bytes, static_cast<std::uint32_t>(width), 2);
+    putLittleEndian(bytes, static_cast<std::uint32_t>(height), 2);
+    bytes.push_back(0);
+    // Codes of 3 bits (minimum code size 2): a clear code (4) before every
+    // two pixels keeps the table from growing, then the end code (5).
+    std::vector<int> codes;
+    for (std::size_t i = 0; i < indices.size(); ++i)
+    {
+        if (i % 2 == 0)
+            codes.push_back(4);
+        codes.push_back(indices[i] & 3);
+    }
+    codes.push_back(5);
+    Bytes packed;
+    unsigned accumulator = 0;
+    int bits = 0;
+    for (int code : codes)
+    {
+        accumulator |= static_cast<unsigned>(code) << bits;
+        for (bits += 3; bits >= 8; bits -= 8, accumulator >>= 8)
+            packed.push_back(static_cast<std::uint8_t>(accumulator));
+    }
+    if (bits > 0)
+        packed.push_back(static_cast<std::uint8_t>(accumulator));
+    bytes.push_back(2);
+    for (std::size_t at = 0; at < packed.size(); at += 255)
+    {
+        const std::size_t block = std::min<std::size_t>(255, packed.size() - at);
+        bytes.push_back(static_cast<std::uint8_t>(block));
+        bytes.insert(bytes.end(), packed.begin() + static_cast<long>(at),
+                     packed.begin() + static_cast<long>(at + block));
+    }
+    bytes.push_back(0);
+    bytes.push_back(';');
+    return bytes;
+}
+
+std::vector<Bytes> planesOf(const Bytes& rgba, int channels)
+{
+    std::vector<Bytes> planes(static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        if (static_cast<int>(i % 4) < channels)
+            planes[i % 4].push_back(rgba[i]);
+    return planes;
+}
+
+Bytes encodePsd(int width, int height, const std::vector<Bytes>& planes, int depth, bool runs)
+{
+    Bytes bytes = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0};
+    appendBigEndian(bytes, static_cast<std::uint32_t>(planes.size()), 2);
+    appendBigEndian(bytes, static_cast<std::uint32_t>(height), 4);
+    appendBigEndian(bytes, static_cast<std::uint32_t>(width), 4);
+    appendBigEndian(bytes, static_cast<std::uint32_t>(depth), 2);
+    appendBigEndian(bytes, 3, 2);  // RGB
+    bytes.resize(bytes.size() + 12, 0); // no colour table, resources or layers
+    appendBigEndian(bytes, runs ? 1 : 0, 2);
+    if (!runs)
+    {
+        for (const Bytes& plane : planes)
+            for (std::uint8_t sample : plane)
+                for (int i = 0; i < depth / 8; ++i)
+                    bytes.push_back(sample);
+        return bytes;
+    }
+    Bytes counts;
+    Bytes data;
+    const auto rowLength = static_cast<std::size_t>(width);
+    for (const Bytes& plane : planes)
+        for (int row = 0; row < height; ++row)
+        {
+            const std::size_t before = data.size();
+            appendPackBits(data, plane.data() + static_cast<std::size_t>(row) * rowLength,
+                           rowLength);
+            appendBigEndian(counts, static_cast<std::uint32_t>(data.size() - before), 2);
+        }
+    bytes.insert(bytes.end(), counts.begin(), counts.end());
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+Bytes encodeBmpTopDown(int width, int height, const Bytes& rgba)
+{
+    Bytes flipped;
+    const auto stride = static_cast<std::size_t>(width) * 4;
+    for (int row = height - 1; row >= 0; --row)
+        flipped.insert(flipped.end(), rgba.begin() + static_cast<long>(row * stride),
+                       rgba.begin() + static_cast<long>((row + 1) * stride));
+    Bytes bytes = encodeBmp(width, height, flipped);
+    Bytes negative;
+    putLittleEndian(negative, static_cast<std::uint32_t>(-height), 4);
+    return withPicturePart(bytes, 22, negative);
+}
+
+Bytes storedPng(std::uint32_t width, std::uint32_t height)
+{
+    Bytes raw;
+    raw.reserve((std::size_t{width} + 1) * height);
+    for (std::uint32_t row = 0; row < height; ++row)
+    {
+        raw.push_back(0);
+        raw.insert(raw.end(), width, static_cast<std::uint8_t>(row));
+    }
+    Bytes zlib = {0x78, 0x01};
+    for (std::size_t at = 0; at < raw.size(); at += 65535)
+    {
+        const std::size_t block = std::min<std::size_t>(65535, raw.size() - at);
+        zlib.push_back(at + block == raw.size() ? 1 : 0);
+        putLittleEndian(zlib, static_cast<std::uint32_t>(block), 2);
+        putLittleEndian(zlib, static_cast<std::uint32_t>(~block & 0xFFFF), 2);
+        zlib.insert(zlib.end(), raw.begin() + static_cast<long>(at),
+                    raw.begin() + static_cast<long>(at + block));
+    }
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (std::uint8_t byte : raw)
+    {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    appendBigEndian(zlib, b << 16 | a, 4);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    appendBigEndian(header, width, 4);
+    appendBigEndian(header, height, 4);
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit grey, not interlaced
+    appendPngChunk(png, "IHDR", header);
+    appendPngChunk(png, "IDAT", zlib);
+    appendPngChunk(png, "IEND", {});
+    return png;
 }
 
 Bytes pngClaiming(std::uint32_t width, std::uint32_t height)
@@ -186,6 +400,38 @@ Bytes ppm16(int width, int height, const std::vector<std::uint16_t>& samples)
         bytes.push_back(static_cast<std::uint8_t>(sample));
     }
     return bytes;
+}
+
+Bytes jpgWithUndefinedTables()
+{
+    Bytes bytes = encodeJpg(8, 8, pattern(8, 8), 90);
+    // Scan header: length (2), component count (1), then per component its
+    // id and its DC and AC table numbers.
+    const std::size_t scan = jpegMarkerEnd(bytes, 0xDA);
+    if (scan != 0)
+        bytes[scan + 4] = 0x22;
+    return bytes;
+}
+
+Bytes jpgWithoutTables(std::uint8_t marker)
+{
+    const Bytes jpg = encodeJpg(8, 8, pattern(8, 8), 90);
+    Bytes bytes;
+    for (std::size_t i = 0; i < jpg.size();)
+    {
+        if (jpg[i] == 0xFF && i + 3 < jpg.size() && jpg[i + 1] == marker)
+        {
+            i += 2 + (std::size_t{jpg[i + 2]} << 8 | jpg[i + 3]);
+            continue;
+        }
+        bytes.push_back(jpg[i++]);
+    }
+    return bytes;
+}
+
+Bytes cut(const Bytes& bytes, std::size_t length)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(std::min(length, bytes.size())));
 }
 
 std::size_t jpegMarkerEnd(const Bytes& jpeg, std::uint8_t marker)

@@ -317,16 +317,35 @@ TEST(Image, HeadersClaimingHugePicturesAreRejectedBeforeDecoding)
         {"huge.bmp", fixtures::bmpClaiming(60000, 60000)},
         // Within what the decoder allows, it would allocate 1.6 GB and fill it.
         {"wide.bmp", fixtures::bmpClaiming(20000, 20000)},
-        // Each side within the limit, but 400 MB of pixels in all.
-        {"many.bmp", fixtures::bmpClaiming(10000, 10000)},
-        {"just-too-many.bmp", fixtures::bmpClaiming(8192, 4097)},
         {"tall.png", fixtures::pngClaiming(1, 16385)},
+        {"wide.png", fixtures::pngClaiming(16385, 1)},
     };
     for (const Case& c : cases)
     {
         const TempFile file(c.name, c.file);
         kx::Image image;
         expectRejected(image, file.path, "too large");
+    }
+}
+
+// Within the size limits a header may claim no more than its file holds.
+TEST(Image, HeadersClaimingMoreThanTheFileHoldsAreRejected)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"many.bmp", fixtures::bmpClaiming(10000, 10000)},
+        {"just-within.bmp", fixtures::bmpClaiming(8192, 4097)},
+        {"largest.bmp", fixtures::bmpClaiming(16384, 16384)},
+    };
+    for (const Case& c : cases)
+    {
+        const TempFile file(c.name, c.file);
+        kx::Image image;
+        expectRejected(image, file.path, "truncated BMP");
     }
 }
 

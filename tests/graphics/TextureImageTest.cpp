@@ -1,6 +1,7 @@
 // Textures and images meeting over the real driver: read-back into an image,
-// updates from an image at an offset, and the smoothing and repeating
-// switches as OpenGL holds them.
+// updates from an image at an offset, loading from memory, and the smoothing
+// and repeating switches as OpenGL holds them.
+#include "ImageFixtures.hpp"
 #include "TextureInternals.hpp"
 #include "TextureTestSupport.hpp"
 #include "glext/GlExtensions.hpp"
@@ -202,4 +203,49 @@ TEST_F(TextureImageTest, SmoothAndRepeatedReachOpenGlAndSurviveRecreation)
     EXPECT_EQ(parametersOf(texture).wrapT, GL_REPEAT);
     texture.setRepeated(false);
     EXPECT_EQ(parametersOf(texture).wrapT, clampMode());
+}
+
+TEST_F(TextureImageTest, LoadFromMemoryUploadsThePictureOrItsArea)
+{
+    const Bytes png = fixtures::encodePng(12, 9, texturetest::pattern(12, 9));
+    Texture whole;
+    ASSERT_TRUE(whole.loadFromMemory(png.data(), png.size()));
+    EXPECT_EQ(whole.getSize(), Vector2u(12, 9));
+    EXPECT_EQ(texturetest::readTexels(whole), texturetest::pattern(12, 9));
+
+    Texture part;
+    ASSERT_TRUE(part.loadFromMemory(png.data(), png.size(), kx::IntRect(4, 3, 5, 6)));
+    EXPECT_EQ(part.getSize(), Vector2u(5, 6));
+    EXPECT_EQ(texturetest::readTexels(part),
+              texturetest::cut(texturetest::pattern(12, 9), 12, 4, 3, 5, 6));
+}
+
+TEST_F(TextureImageTest, LoadFromMemoryRefusesWhatIsNoPicture)
+{
+    Texture texture;
+    ASSERT_TRUE(texture.create(3, 3));
+    const std::uint64_t revision = TextureInternals::revision(texture);
+    const Bytes png = fixtures::encodePng(4, 4, texturetest::pattern(4, 4));
+    const Bytes cutShort(png.begin(), png.begin() + 20);
+    const Bytes noise(64, 0x5A);
+    struct Case
+    {
+        const void* data;
+        std::size_t size;
+    };
+    const Case cases[] = {{nullptr, 10},
+                          {png.data(), 0},
+                          {cutShort.data(), cutShort.size()},
+                          {noise.data(), noise.size()}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        ErrCapture capture;
+        EXPECT_FALSE(texture.loadFromMemory(c.data, c.size));
+        const std::string text = capture.text();
+        EXPECT_EQ(text.rfind("Failed to load image from memory. Reason: ", 0), 0u) << text;
+        EXPECT_EQ(texturetest::countLines(text, text.substr(0, text.size() - 1)), 1u) << text;
+    }
+    EXPECT_EQ(texture.getSize(), Vector2u(3, 3));
+    EXPECT_EQ(TextureInternals::revision(texture), revision);
 }

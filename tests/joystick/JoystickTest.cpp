@@ -6,6 +6,7 @@
 #include <win32/JoystickImpl.hpp>
 
 #include <kelmo/system/String.hpp>
+#include <kelmo/window/Joystick.hpp>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,26 @@ TEST(NoJoystick, EveryEntryIsDisconnectedAndUnnamedWithNothingWritten)
             EXPECT_FALSE(button);
         EXPECT_EQ(manager.getIdentification(i).name, kx::String("No Joystick"));
         EXPECT_EQ(manager.getCapabilities(i).buttonCount, 0u);
+    }
+    EXPECT_EQ(errors.text(), "");
+}
+
+TEST(NoJoystick, ThePublicInterfaceReadsNothingEverywhere)
+{
+    ErrCapture errors;
+    kx::Joystick::update();
+    for (unsigned i = 0; i < kx::Joystick::Count; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(kx::Joystick::isConnected(i));
+        EXPECT_EQ(kx::Joystick::getButtonCount(i), 0u);
+        EXPECT_FALSE(kx::Joystick::hasAxis(i, kx::Joystick::Axis::X));
+        EXPECT_FALSE(kx::Joystick::isButtonPressed(i, 0));
+        EXPECT_EQ(kx::Joystick::getAxisPosition(i, kx::Joystick::Axis::PovY), 0.f);
+        const kx::Joystick::Identification identification = kx::Joystick::getIdentification(i);
+        EXPECT_EQ(identification.name, kx::String("No Joystick"));
+        EXPECT_EQ(identification.vendorId, 0u);
+        EXPECT_EQ(identification.productId, 0u);
     }
     EXPECT_EQ(errors.text(), "");
 }

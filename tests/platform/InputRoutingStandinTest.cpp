@@ -291,6 +291,35 @@ TEST_F(InputRouting, CloseBoxClickEndsInCloseAndTheDefaultDestroysTheWindow)
     EXPECT_FALSE(IsWindow(windows.main));
 }
 
+// The user switching to another application and back: deactivation, the
+// application's deactivation and the focus going, then the same coming back;
+// a switch to the window that has the foreground already changes nothing.
+TEST_F(InputRouting, SwitchingToAnotherApplicationAndBackActivatesOnlyOnChange)
+{
+    log().keepOnly({WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS});
+    standin::switchApplication(windows.main);
+    pumpMessages();
+    EXPECT_TRUE(log().seen().empty()) << describe(log().seen());
+
+    standin::switchApplication(nullptr);
+    pumpMessages();
+    EXPECT_TRUE(matchesSequence(
+        log().seen(), {msgW("main", WM_NCACTIVATE, FALSE), msgW("main", WM_ACTIVATE, WA_INACTIVE),
+                       msgW("main", WM_ACTIVATEAPP, FALSE), msg("main", WM_KILLFOCUS)}));
+    EXPECT_EQ(nullptr, GetActiveWindow());
+    EXPECT_EQ(nullptr, GetForegroundWindow());
+    EXPECT_EQ(nullptr, GetFocus());
+
+    log().clear();
+    standin::switchApplication(windows.main);
+    pumpMessages();
+    EXPECT_TRUE(matchesSequence(
+        log().seen(), {msgW("main", WM_ACTIVATEAPP, TRUE), msgW("main", WM_NCACTIVATE, TRUE),
+                       msgW("main", WM_ACTIVATE, WA_ACTIVE), msg("main", WM_SETFOCUS)}));
+    EXPECT_EQ(windows.main, GetForegroundWindow());
+    EXPECT_EQ(windows.main, GetFocus());
+}
+
 TEST(WindowSystemStandin, DeviceContextsAndIconsAreCountedAndReleased)
 {
     RecordingClass windowClass;

@@ -1,6 +1,11 @@
 #include "WindowImplWin32.hpp"
 
+#include "FullscreenMode.hpp"
+#include "JoystickImpl.hpp" // its getErrorString gives the system's text for any error code
+#include "WindowClass.hpp"
+
 #include <kelmo/system/Err.hpp>
+#include <kelmo/window/WindowStyle.hpp>
 
 #include <cstddef>
 #include <ostream>
@@ -77,6 +82,33 @@ constexpr LPARAM previouslyDownBit = LPARAM(1) << 30;
 constexpr WPARAM anyMouseButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
 constexpr std::int32_t wheelNotch = WHEEL_DELTA;
 
+// The native style for a combination of Style flags. The close box needs the
+// window menu, and Windows draws both only on a caption.
+DWORD nativeStyle(std::uint32_t style)
+{
+    DWORD result = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    result |= (style & Style::Titlebar) ? WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX : WS_POPUP;
+    if (style & Style::Resize)
+        result |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+    if (style & Style::Close)
+        result |= WS_SYSMENU;
+    return result;
+}
+
+// The outer frame around a client area of the mode's size, centred on the
+// desktop.
+RECT centredFrame(VideoMode mode, DWORD style)
+{
+    RECT frame{0, 0, static_cast<LONG>(mode.width), static_cast<LONG>(mode.height)};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    const LONG width = frame.right - frame.left;
+    const LONG height = frame.bottom - frame.top;
+    const VideoMode desktop = VideoMode::getDesktopMode();
+    const LONG left = (static_cast<LONG>(desktop.width) - width) / 2;
+    const LONG top = (static_cast<LONG>(desktop.height) - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
 } // namespace
 
 WindowImplWin32::WindowImplWin32(HWND handle) : handle(handle)
@@ -98,14 +130,70 @@ WindowImplWin32::WindowImplWin32(HWND handle) : handle(handle)
     }
 }
 
+WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, std::uint32_t style)
+    : handle(nullptr)
+{
+    setProcessDpiAware();
+    ownClass = WindowClass::acquire(&WindowImplWin32::windowProcedure);
+    if (!ownClass)
+        return;
+    // A refused fullscreen window (a line on the error stream says why)
+    // opens as a normal one.
+    if (style & Style::Fullscreen)
+    {
+        fullscreen = FullscreenMode::enter(this, mode);
+        if (!fullscreen)
+            style = Style::Default;
+    }
+    createOwnWindow(mode, title, style);
+}
+
+void WindowImplWin32::createOwnWindow(VideoMode mode, const String& title, std::uint32_t style)
+{
+    // A fullscreen window covers the display, which now has the mode's size.
+    const DWORD windowStyle =
+        fullscreen ? WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS : nativeStyle(style);
+    const RECT frame =
+        fullscreen ? RECT{0, 0, static_cast<LONG>(mode.width), static_cast<LONG>(mode.height)}
+                   : centredFrame(mode, windowStyle);
+    // Created hidden: the public window shows it once its context exists.
+    handle =
+        CreateWindowExW(0, WindowClass::name(), title.toWide().c_str(), windowStyle, frame.left,
+                        frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!handle)
+    {
+        err() << "Failed to create the window: " << JoystickImpl::getErrorString(GetLastError())
+              << std::endl;
+        return;
+    }
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Creation limits the size to the default tracking size, which may be
+    // smaller than asked; the procedure now lifts that limit.
+    const Vector2u requested(mode.width, mode.height);
+    if (getSize() != requested)
+        setSize(requested);
+    // The size asked for is no news to the program.
+    lastSize = getSize();
+}
+
 WindowImplWin32::~WindowImplWin32()
 {
     if (icon)
         DestroyIcon(icon);
+    // The display gets its mode back first, so that the window's
+    // deactivation on its way out finds nothing to do.
+    if (fullscreen)
+    {
+        fullscreen = false;
+        FullscreenMode::leave(this);
+    }
     if (previousProcedure)
         SetWindowLongPtrW(handle, GWLP_WNDPROC, previousProcedure);
     else if (handle)
         DestroyWindow(handle);
+    if (ownClass)
+        WindowClass::release();
 }
 
 void WindowImplWin32::setProcessDpiAware()
@@ -233,10 +321,35 @@ void WindowImplWin32::processEvents()
         return;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        dispatch(message);
+}
+
+bool WindowImplWin32::waitForMessage()
+{
+    if (previousProcedure || !handle)
+        return false;
+    MSG message;
+    // -1 is a failure of the call itself; 0 the quit message, dispatched
+    // (reported) like the others.
+    if (GetMessageW(&message, nullptr, 0, 0) == -1)
+        return false;
+    dispatch(message);
+    return true;
+}
+
+void WindowImplWin32::dispatch(const MSG& message)
+{
+    // A quit message asks the whole program to end; it belongs to no window,
+    // so the window being pumped reports it as a request to close.
+    if (message.message == WM_QUIT)
     {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        Event event;
+        event.type = EventType::Closed;
+        pushEvent(event);
+        return;
     }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
 }
 
 void WindowImplWin32::cleanup()
@@ -311,6 +424,10 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
             info->ptMaxTrackSize.y = 50000;
         }
         break;
+    case WM_ACTIVATE:
+        if (fullscreen)
+            switchFullscreen(LOWORD(wParam) != WA_INACTIVE);
+        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     {
@@ -374,6 +491,19 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+}
+
+void WindowImplWin32::switchFullscreen(bool active)
+{
+    // In the background a fullscreen window gives the desktop its own mode
+    // and waits minimised; brought back, it takes its mode again.
+    if (active)
+    {
+        FullscreenMode::resume(this);
+        return;
+    }
+    FullscreenMode::suspend(this);
+    ShowWindow(handle, SW_MINIMIZE);
 }
 
 void WindowImplWin32::checkSize()

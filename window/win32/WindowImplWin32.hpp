@@ -11,13 +11,19 @@ namespace kx
 namespace priv
 {
 
-// A native window taken over from the application: the library's procedure
-// translates each message into events and then hands it to the procedure the
-// application had installed, which it puts back on destruction.
+// A native window behind a public window. One taken over from the
+// application: the library's procedure translates each message into events
+// and then hands it to the procedure the application had installed, which it
+// puts back on destruction. One of the library's own class: the same
+// procedure translates its messages and then gives them the default handling
+// (the close box only reports Closed), and the window is destroyed with the
+// implementation.
 class WindowImplWin32 : public WindowImpl
 {
 public:
     explicit WindowImplWin32(HWND handle);
+    // Creates the window hidden; the handle stays null when that fails.
+    WindowImplWin32(VideoMode mode, const String& title, std::uint32_t style);
     ~WindowImplWin32() override;
 
     HWND getSystemHandle() const override;
@@ -33,6 +39,8 @@ public:
     void requestFocus() override;
     bool hasFocus() const override;
     void processEvents() override;
+    bool waitForMessage() override;
+    bool isFullscreen() const override { return fullscreen; }
 
     // The procedure installed in every window taken over.
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -43,8 +51,11 @@ public:
 private:
     static void setProcessDpiAware();
 
+    void createOwnWindow(VideoMode mode, const String& title, std::uint32_t style);
+    void dispatch(const MSG& message);
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void cleanup();
+    void switchFullscreen(bool active);
     void checkSize();
     void trackMouse(DWORD flags);
     void processKey(EventType type, WPARAM wParam, LPARAM lParam);
@@ -62,6 +73,10 @@ private:
     bool resizing = false;
     std::uint16_t pendingSurrogate = 0;
     bool mouseInside = false;
+    // Set for a window of the library's own class, which counts in the class
+    // registration.
+    bool ownClass = false;
+    bool fullscreen = false;
 };
 
 } // namespace priv

@@ -3,6 +3,7 @@
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,8 +37,21 @@ public:
     // pixels and leaves the size as it was.
     bool loadFromFile(const std::string& path);
 
+    /// \brief Decodes an image file held in memory, as loadFromFile does.
+    ///
+    /// \param data The file's bytes, read by the call only.
+    /// \param size How many bytes data holds.
+    /// \return True when a picture was decoded; false, with a line on err()
+    ///         naming the memory source, when data is null, size is 0 or the
+    ///         bytes are no picture the loader accepts. The size is then left
+    ///         as it was and no pixels are kept.
+    bool loadFromMemory(const void* data, std::size_t size);
+
     /// \brief Encodes the image into a file whose format follows the
     /// extension (case ignored): .png, .jpg or .jpeg (quality 90), .bmp, .tga.
+    ///
+    /// PNG, BMP (32 bits per pixel) and TGA keep every pixel exactly; JPEG is
+    /// lossy and keeps no alpha.
     ///
     /// An empty image, another extension or a file that cannot be written
     /// gives false and one line on err().

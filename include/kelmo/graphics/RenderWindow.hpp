@@ -5,21 +5,30 @@
 #include <kelmo/window/ContextSettings.hpp>
 #include <kelmo/window/Window.hpp>
 
-#include <windows.h>
-
 namespace kx
 {
 
-// A window taken over from the application that can be drawn into: its
-// views show the client area one world unit per pixel.
+/// \brief A window that can be drawn into: its views show the client area one
+///        world unit per pixel.
+///
+/// When the client size changes (setSize, or a Resized event taken by
+/// pollEvent or waitEvent), the default view follows the new size; the
+/// current view keeps its world rectangle and is applied again for the new
+/// size at the next draw.
 class RenderWindow : public Window, public RenderTarget
 {
 public:
-    // Takes over the native window and creates its context.
-    explicit RenderWindow(HWND handle, const ContextSettings& settings = ContextSettings());
+    /// \brief Creates a window of its own and its context; see
+    ///        Window::create(VideoMode, const String&, std::uint32_t, const ContextSettings&).
+    RenderWindow(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
+                 const ContextSettings& settings = ContextSettings());
+
+    /// \brief Takes over the native window and creates its context; see
+    ///        Window::create(WindowHandle, const ContextSettings&).
+    explicit RenderWindow(WindowHandle handle, const ContextSettings& settings = ContextSettings());
     ~RenderWindow() override = default;
 
-    // The client size read when the window was set up.
+    /// \brief The client size read at the last set-up or size change.
     Vector2u getSize() const override;
 
     /// \brief A screenshot: what has been drawn since the last display() (the

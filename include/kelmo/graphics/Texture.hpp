@@ -5,6 +5,7 @@
 #include <kelmo/system/NonCopyable.hpp>
 #include <kelmo/window/GlResource.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,16 @@ public:
 
     // Loads the area of the image file (the empty rectangle: all of it).
     bool loadFromFile(const std::string& path, const IntRect& area = IntRect());
+
+    /// \brief Loads the area (the empty rectangle: all of it) of an image file
+    /// held in memory, as loadFromFile does with a file.
+    ///
+    /// \param data The file's bytes, read by the call only.
+    /// \param size How many bytes data holds.
+    /// \param area The part of the picture to keep, clipped to it.
+    /// \return false, with the image loader's line on err() and the texture
+    ///         as it was, when the bytes are no picture the loader accepts.
+    bool loadFromMemory(const void* data, std::size_t size, const IntRect& area = IntRect());
 
     // Uploads the area of the image, clipped to the image (the empty
     // rectangle: all of it).

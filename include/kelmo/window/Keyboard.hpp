@@ -5,9 +5,10 @@
 namespace kx
 {
 
-// The code of a key in a key event. The letters, the digits of the main block,
-// the keypad digits and the function keys each form a run of consecutive
-// values.
+/// \brief The code of a key in a key event.
+///
+/// The letters, the digits of the main block, the keypad digits and the
+/// function keys each form a run of consecutive values.
 enum class Key : std::int32_t
 {
     Unknown = -1,
@@ -112,6 +113,20 @@ enum class Key : std::int32_t
     F14,
     F15,
     Pause
+};
+
+/// \brief The keyboard as it is at the moment of the call, whichever window
+///        has the focus.
+class Keyboard
+{
+public:
+    /// \brief Whether the key is held down now.
+    ///
+    /// The left and right modifier keys are told apart. The state is the
+    /// system's, read at the call: it does not wait for a window's messages
+    /// to be dispatched.
+    /// \return false for Key::Unknown
+    static bool isKeyPressed(Key key);
 };
 
 } // namespace kx

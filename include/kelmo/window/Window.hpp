@@ -3,12 +3,14 @@
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/Clock.hpp>
 #include <kelmo/system/NonCopyable.hpp>
+#include <kelmo/system/String.hpp>
 #include <kelmo/system/Time.hpp>
 #include <kelmo/window/ContextSettings.hpp>
 #include <kelmo/window/Event.hpp>
 #include <kelmo/window/GlResource.hpp>
-
-#include <windows.h>
+#include <kelmo/window/VideoMode.hpp>
+#include <kelmo/window/WindowHandle.hpp>
+#include <kelmo/window/WindowStyle.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -21,49 +23,192 @@ class GlContext;
 class WindowImpl;
 } // namespace priv
 
-// A native window that the application created, taken over by the library,
-// with an OpenGL context made for it. Frames drawn into the context are shown
-// by display, optionally no more often than a frame-rate limit allows.
+/// \brief A native window with an OpenGL context made for it.
+///
+/// The window is either one that the library creates (from a video mode, a
+/// title and a style) or one that the application created and hands over.
+/// Frames drawn into the context are shown by display, optionally no more
+/// often than a frame-rate limit allows.
+///
+/// A window the library created is destroyed by the library (by close or the
+/// destructor); its messages are pumped by pollEvent and waitEvent. A window
+/// taken over is never destroyed by the library: the application keeps its
+/// own message loop for it, and the library translates the messages that
+/// loop dispatches into events.
+///
+/// A window is used on the thread that created it. Failures are reported on
+/// the error stream.
 class Window : public GlResource, NonCopyable
 {
 public:
-    // An empty window: no native window, no context.
+    /// \brief An empty window: no native window, no context; not open.
     Window();
+
+    /// \brief Creates a window of its own; see create(VideoMode, const String&, std::uint32_t,
+    /// const ContextSettings&).
+    ///
+    /// The set-up runs while only the Window part exists, so a derived
+    /// class's onCreate is not called from here: a derived class calls create
+    /// from its own constructor instead, as RenderWindow does.
+    Window(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
+           const ContextSettings& settings = ContextSettings());
+
+    /// \brief Takes over a native window; see create(WindowHandle, const ContextSettings&).
+    ///
+    /// As for the other constructor, a derived class's onCreate is not called
+    /// from here.
+    explicit Window(WindowHandle handle, const ContextSettings& settings = ContextSettings());
+
+    /// \brief Closes the window (see close).
     virtual ~Window();
 
-    // Takes over the native window and creates its context. A window that
-    // was set up before gives its previous native window back first.
-    void create(HWND handle, const ContextSettings& settings = ContextSettings());
+    /// \brief Creates a native window and its context.
+    ///
+    /// The client area gets the mode's width and height exactly and the
+    /// window is centred on the desktop. With Style::Fullscreen the display
+    /// switches to the mode (its size and colour depth) and the window covers
+    /// it; the desktop mode comes back when the window closes. Only one
+    /// fullscreen window may exist at a time: a second one is opened with the
+    /// default style instead, and a line on the error stream says so.
+    ///
+    /// A window that was open before is closed first.
+    ///
+    /// \param mode width and height of the client area, and for fullscreen
+    ///        the colour depth of the display
+    /// \param title the text of the title bar
+    /// \param style a combination of Style flags
+    /// \param settings what the OpenGL context should offer
+    /// \remark When the native window cannot be created, a line on the error
+    ///         stream says why and the window stays closed (isOpen is false).
+    void create(VideoMode mode, const String& title, std::uint32_t style = Style::Default,
+                const ContextSettings& settings = ContextSettings());
 
-    // The client size read at the last set-up (or the last Resized event
-    // taken by pollEvent).
+    /// \brief Takes over a native window that the application created and
+    ///        creates its context.
+    ///
+    /// The library's window procedure translates the window's messages and
+    /// hands each one on to the application's procedure. A window that was
+    /// open before is closed first (a taken-over one gets its procedure back).
+    ///
+    /// The native window must outlive this window. An application procedure
+    /// that hands WM_CLOSE to DefWindowProc lets the close box destroy the
+    /// native window while the library still draws into it: such a procedure
+    /// should close this window first, or return 0 for WM_CLOSE and leave the
+    /// decision to the Closed event.
+    ///
+    /// \param handle the application's window
+    /// \param settings what the OpenGL context should offer
+    void create(WindowHandle handle, const ContextSettings& settings = ContextSettings());
+
+    /// \brief Deletes the context and lets go of the native window.
+    ///
+    /// A window the library created is destroyed; a taken-over one gets its
+    /// previous window procedure back and stays. Does nothing when the window
+    /// is not open.
+    void close();
+
+    /// \brief Whether the window has a native window (from create until close).
+    bool isOpen() const;
+
+    /// \brief The client size read at the last set-up, setSize or Resized
+    ///        event taken by pollEvent or waitEvent.
     Vector2u getSize() const { return size; }
 
-    // Makes the window's context current on this thread (or hands the thread
-    // back to its own context); false without a context or on failure.
+    /// \brief Makes the window's context current on this thread, or hands the
+    ///        thread back to its own context.
+    /// \return false without a context or on failure (with a line on the
+    ///         error stream)
     bool setActive(bool active = true) const;
 
-    // Shows the frame drawn so far, then waits out the rest of the frame time
-    // when a limit is set.
+    /// \brief Shows the frame drawn so far, then waits out the rest of the
+    ///        frame time when a limit is set.
     void display();
 
-    // At most `limit` frames per second from display; 0 removes the limit.
+    /// \brief At most `limit` frames per second from display; 0 removes the
+    ///        limit.
     void setFramerateLimit(unsigned int limit);
 
-    // Dispatches the native window's pending messages, then takes the oldest
-    // event; false when none is queued. A Resized event updates getSize and
-    // calls onResize before it is handed out.
+    /// \brief Takes the oldest event, without waiting.
+    ///
+    /// For a window the library created, the thread's pending native messages
+    /// are dispatched first. For a taken-over window the application's own
+    /// message loop dispatches them; pollEvent only reads what that loop
+    /// produced.
+    ///
+    /// A Resized event updates getSize and calls onResize before it is handed
+    /// out.
+    /// \param[out] event the event taken; untouched when none is queued
+    /// \return false when no event is queued or the window is not open
     bool pollEvent(Event& event);
 
+    /// \brief Takes the oldest event, waiting for one when none is queued.
+    ///
+    /// For a window the library created this blocks, dispatching the thread's
+    /// native messages, until one of them produces an event. A taken-over
+    /// window is pumped by the application, so for it waitEvent does not
+    /// wait: it behaves as pollEvent.
+    /// \param[out] event the event taken
+    /// \return false when the window is not open (or, for a taken-over
+    ///         window, when no event is queued)
+    bool waitEvent(Event& event);
+
+    /// \brief The native window, or null when the window is not open.
+    WindowHandle getSystemHandle() const;
+
+    /// \brief The outer top-left corner of the window, in screen pixels;
+    ///        (0, 0) when not open.
+    Vector2i getPosition() const;
+
+    /// \brief Moves the window's outer top-left corner to a screen position.
+    void setPosition(const Vector2i& position);
+
+    /// \brief Resizes the window so that its client area is `size`, and
+    ///        updates getSize at once.
+    void setSize(const Vector2u& size);
+
+    /// \brief Changes the text of the title bar.
+    void setTitle(const String& title);
+
+    /// \brief Sets the window's icon.
+    /// \param width icon width in pixels
+    /// \param height icon height in pixels
+    /// \param pixels width × height pixels of four bytes each, in R, G, B, A
+    ///        order, rows from the top; copied, so it may go after the call
+    void setIcon(unsigned int width, unsigned int height, const std::uint8_t* pixels);
+
+    /// \brief Shows or hides the window.
+    void setVisible(bool visible);
+
+    /// \brief Switches vertical synchronisation of display on or off (off
+    ///        after create).
+    void setVerticalSyncEnabled(bool enabled);
+
+    /// \brief Whether a key held down produces repeated KeyPressed and
+    ///        TextEntered events (on after create).
+    void setKeyRepeatEnabled(bool enabled);
+
+    /// \brief Shows or hides the mouse cursor over the client area.
+    void setMouseCursorVisible(bool visible);
+
+    /// \brief Brings the window to the front with the keyboard focus.
+    ///
+    /// When another program's window is in front, Windows does not allow
+    /// that: the window's taskbar button flashes instead.
+    void requestFocus();
+
+    /// \brief Whether the window is the foreground window.
+    bool hasFocus() const;
+
 protected:
-    // Called at the end of every set-up, with the context active.
+    /// \brief Called at the end of every set-up, with the context active.
     virtual void onCreate() {}
-    // Called when pollEvent hands out a Resized event.
+    /// \brief Called when the client size changed: by setSize, or when
+    ///        pollEvent or waitEvent hands out a Resized event.
     virtual void onResize() {}
 
 private:
-    void close();
     void initialize();
+    void takeEvent(const Event& event);
 
     std::unique_ptr<priv::WindowImpl> impl;
     std::unique_ptr<priv::GlContext> context;

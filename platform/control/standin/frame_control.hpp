@@ -9,6 +9,9 @@
 //   virtual one (standin/kernel_control.hpp) and every SwapBuffers advances it
 //   by that many seconds, so an animation moves by a fixed amount per
 //   presented frame however fast the machine is.
+// - KELMO_STANDIN_PRESENT_STEP_LIMIT=<n>: with the previous one, only the
+//   first n SwapBuffers advance the counter; it then holds still, so every
+//   later frame shows the same moment (to compare a live view with a capture).
 // - KELMO_STANDIN_CAPTURE_PRESENTS=<n>,<n>,... with
 //   KELMO_STANDIN_CAPTURE_PREFIX=<path>: right after the n-th SwapBuffers of
 //   the process, the top-level window that holds the presenting window is

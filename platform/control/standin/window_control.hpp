@@ -43,12 +43,27 @@ void releaseKey(unsigned virtualKey, unsigned scanCode = 0, bool extended = fals
 // One UTF-16 unit typed as Windows delivers text from an input method
 // (VK_PACKET); TranslateMessage turns it into WM_CHAR with that unit.
 void typeUnit(wchar_t unit);
+// Another application takes the foreground (null), or gives it back to the
+// top-level window `window`, as when the user switches with the window
+// manager. Queued with the other input: the owning thread hears of it
+// (WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE and the focus messages, only
+// on a real change) when it next looks for messages.
+void switchApplication(HWND window);
 // Releases every key and button and forgets pending input.
 void resetInput();
 
-// The virtual desktop: 1920 × 1080 at 32 bits per pixel by default.
+// The virtual desktop: 1920 × 1080 at 32 bits per pixel by default. These
+// change the display's mode from outside the program, as its own settings
+// would: the registry's mode follows, and every top-level window gets a posted
+// WM_DISPLAYCHANGE when the mode really changes.
 void setDesktopSize(int width, int height);
 void setDesktopDepth(int bitsPerPixel);
+// The sizes the display offers to EnumDisplaySettingsW and
+// ChangeDisplaySettingsW, each at 32, 16 and 8 bits per pixel with refresh
+// rate 0. By default (and after an empty list) it offers only the registry
+// mode's size, as Wine does on a one-screen X server such as Xvfb; a
+// fullscreen test that wants to switch sizes lists more.
+void setDisplaySizes(const std::vector<SIZE>& sizes);
 // Pixel of the composed desktop as 0xAABBGGRR.
 std::uint32_t desktopPixel(int x, int y);
 // Pixel of a window's client area (client coordinates), as on the desktop.

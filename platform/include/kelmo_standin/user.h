@@ -477,6 +477,7 @@ KX_END_DECLS
 #define SM_CYMENU 15
 #define SM_CXFULLSCREEN 16
 #define SM_CYFULLSCREEN 17
+#define SM_SWAPBUTTON 23
 #define SM_CXMIN 28
 #define SM_CYMIN 29
 #define SM_CXSIZE 30
@@ -638,15 +639,22 @@ KX_END_DECLS
 #define ENUM_CURRENT_SETTINGS ((DWORD)-1)
 #define ENUM_REGISTRY_SETTINGS ((DWORD)-2)
 #define DM_POSITION 0x00000020L
+#define DM_DISPLAYORIENTATION 0x00000080L
 #define DM_BITSPERPEL 0x00040000L
 #define DM_PELSWIDTH 0x00080000L
 #define DM_PELSHEIGHT 0x00100000L
 #define DM_DISPLAYFLAGS 0x00200000L
 #define DM_DISPLAYFREQUENCY 0x00400000L
 #define DISP_CHANGE_SUCCESSFUL 0
+#define DISP_CHANGE_RESTART 1
+#define DISP_CHANGE_FAILED (-1)
 #define DISP_CHANGE_BADMODE (-2)
-#define CDS_FULLSCREEN 0x00000004
+#define DISP_CHANGE_NOTUPDATED (-3)
+#define DISP_CHANGE_BADFLAGS (-4)
+#define DISP_CHANGE_BADPARAM (-5)
+#define CDS_UPDATEREGISTRY 0x00000001
 #define CDS_TEST 0x00000002
+#define CDS_FULLSCREEN 0x00000004
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -1059,6 +1067,8 @@ SHORT WINAPI GetKeyState(int virtualKey);
 UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType);
 BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
 UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size);
+void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR extraInfo);
+void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extraInfo);
 BOOL WINAPI GetCursorPos(LPPOINT point);
 BOOL WINAPI SetCursorPos(int x, int y);
 
@@ -1074,6 +1084,9 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 
 /* Display settings and DPI */
 BOOL WINAPI EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumber, DEVMODEW* devMode);
+LONG WINAPI ChangeDisplaySettingsW(DEVMODEW* devMode, DWORD flags);
+LONG WINAPI ChangeDisplaySettingsExW(LPCWSTR deviceName, DEVMODEW* devMode, HWND window,
+                                     DWORD flags, LPVOID param);
 BOOL WINAPI SetProcessDPIAware(void);
 
 KX_END_DECLS

@@ -1,0 +1,37 @@
+/* The settings of the decoder's allocation hooks (StbImage.c). */
+#ifndef KELMO_GRAPHICS_STB_IMAGE_HOOKS_H
+#define KELMO_GRAPHICS_STB_IMAGE_HOOKS_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C"
+{
+#endif
+
+    /* Lends the decoder, on the calling thread, a zeroed block of at least
+       size + 1 bytes for the picture of size bytes it is about to decode: it
+       gets the block for its first buffer of that size (or one byte more),
+       takes it back when it frees that buffer, and may return it as the
+       picture. Freeing the block stays with the lender. */
+    void kelmoImageLendOutput(void* block, size_t size);
+
+    /* Ends the loan: the decoder no longer knows the block. */
+    void kelmoImageEndLending(void);
+
+    /* Sets the byte the decoder's new and grown buffers are filled with: 0 in
+       the library. Tests decode the same file with two fills and compare the
+       pixels, which differ exactly where a picture holds bytes the decoder
+       never wrote. Not for use while another thread decodes. */
+    void kelmoImageSetDecoderFill(unsigned char fill);
+
+    /* The largest buffer the decoder has asked for since the last call, in
+       bytes; tests check with it that a file was refused before any large
+       allocation. */
+    unsigned long long kelmoImageTakeLargestAllocation(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,172 @@
+// The image loader's regression corpus: every file the loader has been
+// seen to mishandle, the files its checks refuse, and a valid file of every
+// variant the checks look at.
+#include "ImageFixtures.hpp"
+
+#include <string>
+
+namespace fixtures
+{
+
+namespace
+{
+
+Bytes text(const std::string& characters)
+{
+    return Bytes(characters.begin(), characters.end());
+}
+
+Bytes concat(Bytes first, const Bytes& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The same file with bytes replaced at an offset.
+Bytes patched(Bytes bytes, std::size_t at, const Bytes& part)
+{
+    for (std::size_t i = 0; i < part.size() && at + i < bytes.size(); ++i)
+        bytes[at + i] = part[i];
+    return bytes;
+}
+
+// A 4-channel PSD whose colours are 0 where alpha is low, which the decoder
+// would unmatte to values far below 0; its other pixels are in range.
+Bytes psdOutOfRange(bool runs)
+{
+    std::vector<Bytes> planes = planesOf(pattern(8, 8), 4);
+    for (std::size_t i = 0; i < 8; ++i)
+    {
+        planes[0][i] = planes[1][i] = planes[2][i] = 0;
+        planes[3][i] = static_cast<std::uint8_t>(1 + i * 30);
+    }
+    return encodePsd(8, 8, planes, 8, runs);
+}
+
+// A 1-bit BMP with the 12-byte header whose pixel offset leaves the
+// palette a negative length.
+Bytes corePaletteBeforeHeader()
+{
+    // File header, core header (size, width, height, planes, bits), then
+    // two palette entries where the pixels start.
+    Bytes bytes = {'B', 'M', 0xA0, 0x01, 0,  0, 0, 0, 0, 0, 32, 0, 0, 0,    12,   0,
+                   0,   0,   64,   0,    48, 0, 1, 0, 1, 0, 0,  0, 0, 0xFF, 0xFF, 0xFF};
+    bytes.resize(bytes.size() + 48 * 8, 0x5A);
+    return bytes;
+}
+
+std::vector<CorpusFile> acceptedFiles()
+{
+    const Bytes rgba = pattern(8, 8);
+    Bytes indices(64);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<std::uint8_t>(i * 7 / 5);
+    return {
+        {"ok.png", encodePng(8, 8, rgba), nullptr},
+        {"ok-stored.png", storedPng(9, 7), nullptr},
+        {"ok.jpg", encodeJpg(16, 16, pattern(16, 16), 75), nullptr},
+        {"ok.bmp", encodeBmp(8, 8, rgba), nullptr},
+        {"ok-top-down.bmp", encodeBmpTopDown(8, 8, rgba), nullptr},
+        {"ok-runs.tga", encodeTga(8, 8, rgba), nullptr},
+        {"ok-raw.tga", encodeTgaRaw(8, 8, rgba), nullptr},
+        {"ok-flat.hdr", encodeHdr(4, 4), nullptr},
+        {"ok-runs.hdr", encodeHdr(16, 4), nullptr},
+        {"ok.gif", encodeGif(8, 8, indices), nullptr},
+        {"ok-1x1.gif", encodeGif1x1(), nullptr},
+        {"ok.ppm", ppm(4, 4), nullptr},
+        {"ok-raw.psd", encodePsd(8, 8, planesOf(rgba, 3), 8, false), nullptr},
+        {"ok-runs.psd", encodePsd(8, 8, planesOf(rgba, 4), 8, true), nullptr},
+        {"ok-16-bit.psd", encodePsd(8, 8, planesOf(rgba, 4), 16, false), nullptr},
+        // Decoded, with the colours that were out of range at 0.
+        {"out-of-range-raw.psd", psdOutOfRange(false), nullptr},
+        {"out-of-range-runs.psd", psdOutOfRange(true), nullptr},
+    };
+}
+
+// Headers within the size limits that claim far more than their files hold.
+std::vector<CorpusFile> hostileClaims()
+{
+    const Bytes big = {0x00, 0x40, 0x00, 0x40};                // 16384, 16384 little-endian
+    const Bytes bigBigEndian = {0, 0, 0x40, 0, 0, 0, 0x40, 0}; // height, width
+    const Bytes rgba = pattern(8, 8);
+    return {
+        {"claims-16384.png", pngClaiming(16384, 16384), "too large"},
+        {"claims-16384.jpg", jpgClaiming(16384, 16384), "too large"},
+        {"claims-16384.gif", patched(encodeGif(8, 8, Bytes(64, 1)), 6, big), "too large"},
+        {"claims-16384.bmp", bmpClaiming(16384, 16384), "truncated BMP"},
+        {"claims-16384.tga", patched(encodeTgaRaw(8, 8, rgba), 12, big), "truncated TGA"},
+        {"claims-16384-runs.tga", patched(encodeTga(8, 8, rgba), 12, big), "truncated TGA"},
+        {"claims-16384.psd",
+         patched(encodePsd(8, 8, planesOf(rgba, 4), 8, false), 14, bigBigEndian), "truncated PSD"},
+        {"claims-16384-runs.psd",
+         patched(encodePsd(8, 8, planesOf(rgba, 4), 8, true), 14, bigBigEndian), "truncated PSD"},
+        {"claims-16384.hdr",
+         concat(text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 16384 +X 16384\n"),
+                Bytes{2, 2, 0x40, 0, 0x80 + 100, 1}),
+         "truncated HDR"},
+        {"claims-16384.ppm", text("P6\n16384 16384\n255\nxyz"), "truncated PNM"},
+    };
+}
+
+std::vector<CorpusFile> refusedFiles()
+{
+    const Bytes rgba = pattern(8, 8);
+    const Bytes runsHdr = encodeHdr(16, 4);
+    const Bytes rawTga = encodeTgaRaw(8, 8, rgba);
+    const Bytes runsTga = encodeTga(8, 8, rgba);
+    const Bytes rawPsd = encodePsd(8, 8, planesOf(rgba, 4), 8, false);
+    const Bytes runsPsd = encodePsd(8, 8, planesOf(rgba, 4), 8, true);
+    const Bytes bmp = encodeBmp(8, 8, rgba);
+    const Bytes jpg = encodeJpg(8, 8, rgba, 90);
+    // Header, then a run-length row whose first count is 0.
+    const Bytes zeroCount = concat(text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 16\n"),
+                                   Bytes{2, 2, 0, 16, 0, 0, 0, 0});
+    return {
+        // Once an endless loop of the decoder.
+        {"cut-runs.hdr", cut(runsHdr, runsHdr.size() - 7), "truncated HDR"},
+        {"cut-in-first-row.hdr", cut(runsHdr, runsHdr.size() - 44), "truncated HDR"},
+        {"cut-flat.hdr", cut(encodeHdr(4, 4), encodeHdr(4, 4).size() - 5), "truncated HDR"},
+        {"zero-count.hdr", zeroCount, "corrupt"},
+        // Once decoded with tables read from uninitialised memory.
+        {"undefined-table.jpg", jpgWithUndefinedTables(), "undefined Huffman table"},
+        {"no-huffman-tables.jpg", jpgWithoutTables(0xC4), "undefined Huffman table"},
+        {"no-quantization-tables.jpg", jpgWithoutTables(0xDB), "undefined quantization table"},
+        // A picture whose component no scan decodes.
+        {"no-scan.jpg", concat(cut(jpg, jpegMarkerEnd(jpg, 0xDA) - 2), Bytes{0xFF, 0xD9}),
+         "component without scan"},
+        // Once accepted with uninitialised pixels.
+        {"cut-raw.tga", cut(rawTga, rawTga.size() - 30), "truncated TGA"},
+        {"cut-raw-header.tga", cut(rawTga, 20), "truncated TGA"},
+        {"cut-runs.tga", cut(runsTga, runsTga.size() - 10), "truncated TGA"},
+        {"cut-raw.psd", cut(rawPsd, rawPsd.size() - 1), "truncated PSD"},
+        {"cut-runs.psd", cut(runsPsd, runsPsd.size() - 3), "truncated PSD"},
+        {"cut.bmp", cut(bmp, bmp.size() - 40), "truncated BMP"},
+        // Once decoded with a palette read from uninitialised memory.
+        {"palette-before-header.bmp", corePaletteBeforeHeader(), "invalid"},
+        // Refused by the earlier checks.
+        {"table-257.jpg", jpgWithExtraTable(257, false), "bad DHT header"},
+        {"table-257-after-scan.jpg", jpgWithExtraTable(257, true), "bad DHT header"},
+        {"huge.png", pngClaiming(60000, 60000), "too large"},
+        {"tall.png", pngClaiming(1, 16385), "too large"},
+        {"huge.bmp", bmpClaiming(60000, 60000), "too large"},
+        {"huge.jpg", jpgClaiming(60000, 60000), "too large"},
+        {"forged-length.png", patched(encodePng(4, 4, pattern(4, 4)), 33, {0x7F, 0xFF, 0xFF, 0xF0}),
+         "outofdata"},
+        {"deep.ppm", ppm16(2, 1, {0x1234, 0xABCD, 0xFF00, 1, 2, 3}), "16-bit PNM not supported"},
+        {"cut.ppm", cut(ppm(4, 4), 30), "truncated PNM"},
+        {"zero.ppm", ppm(0, 4), "0-pixel image"},
+    };
+}
+
+} // namespace
+
+std::vector<CorpusFile> regressionCorpus()
+{
+    std::vector<CorpusFile> corpus = acceptedFiles();
+    for (auto* part : {&refusedFiles, &hostileClaims})
+        for (CorpusFile& file : part())
+            corpus.push_back(std::move(file));
+    return corpus;
+}
+
+} // namespace fixtures

@@ -1,0 +1,90 @@
+// Windows the library creates, over the stand-in's counts of live objects and
+// its display modes: nothing is left once the last window goes, and a
+// fullscreen window switches the display's size and gives it back.
+#include "ErrCapture.hpp"
+#include "OwnWindowSupport.hpp"
+
+#include <kelmo/graphics/RenderWindow.hpp>
+#include <kelmo/window/Window.hpp>
+
+#include <standin/gl_control.hpp>
+#include <standin/window_control.hpp>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+using namespace owntest;
+using testsupport::ErrCapture;
+
+namespace
+{
+
+TEST(OwnWindowStandin, NothingIsLeftOnceTheLastWindowCloses)
+{
+    ASSERT_EQ(standin::liveWindows(), 0);
+    {
+        ErrCapture errors;
+        kx::RenderWindow first(kx::VideoMode(200, 150, 32), "first");
+        kx::Window second(kx::VideoMode(120, 90, 32), "second", kx::Style::None);
+        first.clear();
+        first.display();
+        EXPECT_GE(standin::liveRenderingContexts(), 2);
+        EXPECT_EQ(standin::registeredClasses(), 1);
+        second.close();
+        EXPECT_EQ(standin::registeredClasses(), 1);
+        first.close();
+        EXPECT_EQ(standin::registeredClasses(), 0);
+        EXPECT_EQ(errors.text(), "");
+    }
+    // The hidden shared context went with the last resource.
+    EXPECT_EQ(standin::liveWindows(), 0);
+    EXPECT_EQ(standin::liveDeviceContexts(), 0);
+    EXPECT_EQ(standin::liveRenderingContexts(), 0);
+    EXPECT_EQ(standin::liveIcons(), 0);
+}
+
+class FullscreenStandin : public ::testing::Test
+{
+protected:
+    FullscreenStandin() { standin::setDisplaySizes({SIZE{1920, 1080}, SIZE{1280, 720}}); }
+    ~FullscreenStandin() override { standin::setDisplaySizes({}); }
+};
+
+TEST_F(FullscreenStandin, SwitchesTheDisplaySizeAndGivesItBack)
+{
+    ErrCapture errors;
+    {
+        kx::RenderWindow window(kx::VideoMode(1280, 720, 32), "full", kx::Style::Fullscreen);
+        ASSERT_TRUE(window.isOpen());
+        EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1280, 720, 32));
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+        EXPECT_EQ(window.getSize(), kx::Vector2u(1280, 720));
+        EXPECT_EQ(window.getDefaultView().getSize(), kx::Vector2f(1280, 720));
+    }
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1920, 1080, 32));
+    EXPECT_EQ(errors.text(), "");
+}
+
+TEST_F(FullscreenStandin, AModeTheDisplayRefusesOpensANormalWindow)
+{
+    ErrCapture errors;
+    kx::Window window(kx::VideoMode(800, 600, 32), "refused", kx::Style::Fullscreen);
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(errors.text(),
+              "Failed to switch the display to 800 x 600 at 32 bits per pixel for a fullscreen "
+              "window (the display does not offer that mode); it opens as a normal window "
+              "instead\n");
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1920, 1080, 32));
+    EXPECT_EQ(window.getSize(), kx::Vector2u(800, 600));
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(window.getSystemHandle(), GWL_STYLE));
+    EXPECT_EQ(style & WS_CAPTION, DWORD(WS_CAPTION));
+
+    // It holds no fullscreen: the next one may switch.
+    ErrCapture later;
+    kx::Window full(kx::VideoMode(1280, 720, 32), "full", kx::Style::Fullscreen);
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1280, 720, 32));
+    EXPECT_EQ(later.text(), "");
+}
+
+} // namespace

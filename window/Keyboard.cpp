@@ -1,0 +1,13 @@
+#include <kelmo/window/Keyboard.hpp>
+
+#include "win32/InputImpl.hpp"
+
+namespace kx
+{
+
+bool Keyboard::isKeyPressed(Key key)
+{
+    return priv::InputImpl::isKeyPressed(key);
+}
+
+} // namespace kx
