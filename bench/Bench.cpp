@@ -170,11 +170,16 @@ Work demoWork(long frames, const Texels& picture)
     return work;
 }
 
+// A run lasts long enough (about 10 frames' worth of 1000 sprites) that the
+// scheduling of llvmpipe's threads averages out within it.
 Work spritesWork(long n, long frames, const Texels& picture)
 {
     const std::string name = std::to_string(n) + " sprites (1 view)";
-    Work work{
-        "sprites-" + std::to_string(n), name, std::max(1L, frames * 10 / std::max(n, 10L)), {}, {}};
+    Work work{"sprites-" + std::to_string(n),
+              name,
+              std::max(2L, frames * 100 / std::max(n, 10L)),
+              {},
+              {}};
     work.unit = [n](Side& side, long unit) { side.spritesFrame(unit, n); };
     work.check = [n, name, &picture](Side& side, bool onLibrarySide, long last)
     { checkView(side, onLibrarySide, name, 0, spriteQuads(n, frameTime(last), picture)); };
