@@ -36,7 +36,7 @@ trap 'rm -rf "$counts"' EXIT
 # its arguments.
 countJob() {
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" "$@" 2>&1 |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p' >"$counts/${COUNT_TAG:-}$(echo "$*" | tr ' ' _)"
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p' >"$counts/$(echo "$*" | tr ' ' _)"
 }
 export -f countJob
 export counts
@@ -47,7 +47,7 @@ queue() {
     shift 2
     runs+=("count $* $low" "count $* $high")
 }
-collected() { cat "$counts/${COUNT_TAG:-}$(echo "$*" | tr ' ' _)"; }
+collected() { cat "$counts/$(echo "$*" | tr ' ' _)"; }
 # Instructions per unit: (count at <high> units - count at <low>) / (high - low).
 per() {
     local low=$1 high=$2
@@ -101,7 +101,9 @@ countReference[startup]=$(($(collected startup reference) - empty))
 
 # The demo frame with the stand-in's presenter to an X display on
 # (KELMO_STANDIN_X11), on a private Xvfb display when Xvfb is installed,
-# against the same reference (which presents into memory only).
+# against the same reference (which presents into memory only). Wall time
+# only: the presenter works on a thread of its own at its own pace, so the
+# difference of two frame counts under callgrind does not isolate a frame.
 if command -v Xvfb >/dev/null; then
     display=90
     while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
@@ -118,15 +120,6 @@ if command -v Xvfb >/dev/null; then
         taskset -c "$cpus" "$bench" wall-demo 15 40 | grep '^wall demo')
     wallLibrary[demo-x11]=$library
     wallReference[demo-x11]=$reference
-    export COUNT_TAG=x11-
-    DISPLAY=":$display" KELMO_STANDIN_X11=1 countJob count library 4 &
-    low=$!
-    DISPLAY=":$display" KELMO_STANDIN_X11=1 countJob count library 16 &
-    high=$!
-    wait "$low" "$high"
-    countLibrary[demo-x11]=$(per 4 16 library)
-    countReference[demo-x11]=${countReference[demo]}
-    unset COUNT_TAG
     kill "$xvfb"
 fi
 
@@ -156,7 +149,9 @@ row images-png "image file -> texture: 2048x2048 PNG" 1.10 1.10
 row images-jpeg "image file -> texture: 2048x2048 JPEG" 1.10 1.10
 row startup "start-up to the first frame" - -
 if [ -n "${wallLibrary[demo-x11]:-}" ]; then
-    row demo-x11 "demo frame with the X11 presenter on (Xvfb)" - -
+    wl=${wallLibrary[demo-x11]} wr=${wallReference[demo-x11]}
+    printf "| %s | - | - | - | %.0f | %.0f | %s |\n" "demo frame with the X11 presenter on (Xvfb)" \
+        "$wl" "$wr" "$(ratio "$wl" "$wr")"
 else
     echo "| demo frame with the X11 presenter on | not measured: no Xvfb | | | | | |"
 fi
