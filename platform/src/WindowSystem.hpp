@@ -78,8 +78,11 @@ struct Window
     bool destroying = false;
     bool destroyed = false;
     bool needsSizeMessages = true;
+    bool restoresMaximized = false; // minimised from maximised
     bool needsPaint = false;
     bool needsErase = false;
+    // The parts of the client area waiting for WM_PAINT, client coordinates.
+    std::vector<RECT> invalidParts;
     bool closeBoxPressed = false;
     int buttonState = 0; // BUTTON control: BST_ flags
     bool buttonTracking = false;
@@ -104,6 +107,7 @@ void addWindow(const WindowPtr& window);
 void removeWindow(HWND window);
 std::vector<HWND> topLevelWindows(); // z-order, topmost first
 void setTopLevelOrder(HWND window, bool top);
+void placeTopLevel(HWND window, HWND insertAfter); // as SetWindowPos's hWndInsertAfter
 HWND newWindowHandle();
 int liveWindowCount();
 
@@ -139,6 +143,9 @@ LRESULT defaultHitTest(const Window& window, POINT screen);
 bool applyWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 void sendInitialSize(HWND window);
 bool showWindow(HWND window, int command);
+// Maximises a window without showing or activating it (WS_MAXIMIZE given at
+// creation).
+void maximizeHidden(HWND window);
 // Moving or sizing by the frame (WM_SYSCOMMAND SC_MOVE, SC_SIZE from the mouse).
 void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam);
 

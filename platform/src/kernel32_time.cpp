@@ -17,6 +17,7 @@ const HANDLE currentThreadPseudoHandle = reinterpret_cast<HANDLE>(static_cast<in
 std::atomic<bool> virtualCounter{false};
 std::atomic<std::int64_t> virtualTicks{0};
 std::atomic<std::int64_t> virtualFrequency{hostFrequency};
+std::atomic<std::int64_t> virtualStepPerRead{0};
 std::atomic<std::int64_t> frequencyQueryCount{0};
 std::atomic<std::uint64_t> sleepCount{0};
 std::atomic<std::uint32_t> lastSleep{0};
@@ -66,7 +67,7 @@ KX_EXTERN_C BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
 
 KX_EXTERN_C BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
 {
-    count->QuadPart = virtualCounter ? virtualTicks.load() : hostTicks();
+    count->QuadPart = virtualCounter ? virtualTicks.fetch_add(virtualStepPerRead) : hostTicks();
     return TRUE;
 }
 
@@ -147,6 +148,10 @@ void setCounter(std::int64_t ticks)
 void advanceCounter(std::int64_t ticks)
 {
     virtualTicks.fetch_add(ticks);
+}
+void setCounterStepPerRead(std::int64_t ticks)
+{
+    virtualStepPerRead = ticks;
 }
 void setCounterFrequency(std::int64_t ticksPerSecond)
 {

@@ -10,7 +10,7 @@ namespace standin::priv
 {
 namespace
 {
-thread_local bool altPressedAlone = false;
+thread_local bool menuKeyAlone = false;
 
 // Under the table lock: other threads (a presenter, a capture) read the text.
 void storeText(Window& window, LPARAM text, bool unicode)
@@ -93,7 +93,9 @@ LRESULT onNcCalcSize(const Window& window, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT onSetCursor(const Window& window, HWND handle, WPARAM wParam, LPARAM lParam)
+// The cursor is set, but the answer lets the message go on (0) whatever the
+// area, as Wine answers; only a parent that halts the message gives TRUE.
+LRESULT onSetCursor(const Window& window, WPARAM wParam, LPARAM lParam)
 {
     if (window.parent && (window.style & WS_CHILD))
         if (sendMessage(window.parent, WM_SETCURSOR, wParam, lParam))
@@ -102,17 +104,12 @@ LRESULT onSetCursor(const Window& window, HWND handle, WPARAM wParam, LPARAM lPa
     if (hit == HTCLIENT)
     {
         if (HCURSOR cursor = window.windowClass->cursor)
-        {
             SetCursor(cursor);
-            return TRUE;
-        }
         return FALSE;
     }
-    (void)handle;
-    if (hit == HTERROR || hit == HTNOWHERE)
-        return FALSE;
-    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
-    return TRUE;
+    if (hit != HTERROR && hit != HTNOWHERE)
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
+    return FALSE;
 }
 
 LRESULT onMouseActivate(const Window& window, WPARAM wParam, LPARAM lParam)
@@ -157,21 +154,37 @@ HWND topLevelOf(HWND handle)
     return window ? window->handle : handle;
 }
 
+// Alt pressed and released alone, or F10, opens the window menu from the
+// keyboard (SC_KEYMENU with 0); Shift+F10 asks for the context menu first.
 LRESULT onSysKey(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool altDown = (HIWORD(lParam) & KF_ALTDOWN) != 0;
     if (message == WM_SYSKEYDOWN)
     {
-        altPressedAlone = (wParam == VK_MENU);
+        menuKeyAlone = altDown && wParam == VK_MENU;
+        if (!altDown && wParam == VK_F10)
+        {
+            menuKeyAlone = true;
+            if (GetKeyState(VK_SHIFT) & 0x8000)
+                sendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), -1);
+        }
         if (wParam == VK_F4 && altDown)
             PostMessageW(topLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
-    if (message == WM_SYSKEYUP && (wParam == VK_MENU || wParam == VK_F10) && altPressedAlone)
-    {
-        altPressedAlone = false;
+    if (message == WM_SYSKEYUP && (wParam == VK_MENU || wParam == VK_F10) && menuKeyAlone)
         sendMessage(topLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
-    }
+    menuKeyAlone = false;
+    return 0;
+}
+
+// Alt with a character looks for it in the window menu: SC_KEYMENU with the
+// character (not for Tab and Escape, which the system keeps).
+LRESULT onSysChar(HWND handle, WPARAM wParam, LPARAM lParam)
+{
+    if (!(HIWORD(lParam) & KF_ALTDOWN) || wParam == L'\t' || wParam == 0x1B)
+        return 0;
+    sendMessage(handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
     return 0;
 }
 
@@ -266,6 +279,33 @@ LRESULT onNcButton(Window& window, HWND handle, UINT message, WPARAM wParam, LPA
     return 0;
 }
 
+// A right release asks for the context menu at the cursor; X buttons are the
+// browser's Back and Forward. Children hand both on to their parents.
+LRESULT onRightButtonUp(HWND handle, LPARAM lParam)
+{
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(handle, &point);
+    sendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle),
+                MAKELPARAM(point.x, point.y));
+    return 0;
+}
+
+LRESULT onExtraButtonUp(HWND handle, WPARAM wParam)
+{
+    const WORD command =
+        HIWORD(wParam) == XBUTTON1 ? APPCOMMAND_BROWSER_BACKWARD : APPCOMMAND_BROWSER_FORWARD;
+    sendMessage(handle, WM_APPCOMMAND, reinterpret_cast<WPARAM>(handle),
+                MAKELPARAM(LOWORD(wParam), command | FAPPCOMMAND_MOUSE));
+    return 0;
+}
+
+LRESULT toParent(const Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window.parent && (window.style & WS_CHILD))
+        return sendMessage(window.parent, message, wParam, lParam);
+    return 0;
+}
+
 LRESULT onPaint(HWND handle)
 {
     PAINTSTRUCT paint;
@@ -311,7 +351,7 @@ LRESULT defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SYSCOMMAND:
         return onSysCommand(handle, wParam, lParam);
     case WM_SETCURSOR:
-        return onSetCursor(*window, handle, wParam, lParam);
+        return onSetCursor(*window, wParam, lParam);
     case WM_MOUSEACTIVATE:
         return onMouseActivate(*window, wParam, lParam);
     case WM_ACTIVATE:
@@ -338,8 +378,10 @@ LRESULT defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
         return onSysKey(handle, message, wParam, lParam);
+    case WM_SYSCHAR:
+        return onSysChar(handle, wParam, lParam);
     case WM_KEYDOWN:
-        altPressedAlone = false;
+        menuKeyAlone = false;
         return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
@@ -350,6 +392,18 @@ LRESULT defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_RBUTTONUP:
+        return onRightButtonUp(handle, lParam);
+    case WM_XBUTTONUP:
+        onExtraButtonUp(handle, wParam);
+        return TRUE;
+    case WM_CONTEXTMENU:
+    case WM_APPCOMMAND:
+        return toParent(*window, message, wParam, lParam);
+    case WM_CANCELMODE:
+        if (GetCapture() == handle)
+            ReleaseCapture();
+        return 0;
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -148,15 +148,15 @@ void activateWindow(HWND handle, bool byMouse)
                     reinterpret_cast<LPARAM>(old));
 }
 
-// A window that is hidden or destroyed gives up capture, activation and focus.
+// A window that is hidden or destroyed gives up activation and focus. The
+// capture stays: a hidden window keeps it, and a destroyed one holds it until
+// its WM_NCDESTROY has run, so that clean-up in WM_DESTROY can still release it.
 void windowGoingAway(HWND handle)
 {
     WindowPtr window = findWindow(handle);
     if (!window)
         return;
     const DWORD thread = window->thread;
-    if (inSubtree(state().capture, handle))
-        ReleaseCapture();
     ThreadInput& input = threadInput(thread);
     if (!window->parent && input.active == handle)
         leaveActiveWindow(handle, thread);
@@ -286,8 +286,7 @@ KX_EXTERN_C HWND WINAPI SetCapture(HWND handle)
         return nullptr;
     HWND old = captureWindow();
     const HWND previousForCaller = (state().captureThread == GetCurrentThreadId()) ? old : nullptr;
-    if (old == handle)
-        return previousForCaller;
+    // Taking the capture again is announced to the window itself, as Wine does.
     {
         std::lock_guard<std::recursive_mutex> guard(tableLock());
         state().capture = handle;

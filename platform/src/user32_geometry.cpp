@@ -1,5 +1,6 @@
 // Window geometry: the non-client frame, rectangles and coordinate mapping,
 // hit-testing, SetWindowPos and ShowWindow, system metrics.
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <algorithm>
@@ -43,11 +44,13 @@ bool contains(const RECT& rect, POINT point)
            point.y < rect.bottom;
 }
 
+// The corners of a sizing border reach a caption button's size beyond the
+// border itself, along each edge.
 LRESULT frameHitTest(const Window& window, const RECT& outer, POINT point)
 {
     if (!(window.style & WS_THICKFRAME))
         return HTBORDER;
-    const int corner = captionButtonSize;
+    const int corner = GetSystemMetrics(SM_CXFRAME) + captionButtonSize;
     const bool left = point.x < outer.left + corner, right = point.x >= outer.right - corner;
     const bool top = point.y < outer.top + corner, bottom = point.y >= outer.bottom - corner;
     const bool onLeft = point.x < outer.left + 4, onRight = point.x >= outer.right - 4;
@@ -85,12 +88,19 @@ void updateSurface(Window& window)
         window.surface.resize(width, height, 0xFFFFFFFF);
 }
 
-// The caller's request with the values that SWP_NOSIZE and SWP_NOMOVE keep.
+// The caller's request as given: WM_WINDOWPOSCHANGING carries it unchanged.
 WINDOWPOS requestedPosition(const Window& window, HWND insertAfter, int x, int y, int width,
                             int height, UINT flags)
 {
-    WINDOWPOS pos{window.handle, insertAfter, x, y, std::max(width, 0), std::max(height, 0), flags};
+    return WINDOWPOS{window.handle, insertAfter, x, y, width, height, flags};
+}
+
+// What SWP_NOSIZE and SWP_NOMOVE keep, once the window has seen the request.
+void keepUnchangedValues(const Window& window, WINDOWPOS& pos)
+{
     const RECT& rect = window.rect;
+    pos.cx = std::max(pos.cx, 0);
+    pos.cy = std::max(pos.cy, 0);
     if (pos.flags & SWP_NOSIZE)
     {
         pos.cx = rect.right - rect.left;
@@ -101,7 +111,6 @@ WINDOWPOS requestedPosition(const Window& window, HWND insertAfter, int x, int y
         pos.x = rect.left;
         pos.y = rect.top;
     }
-    return pos;
 }
 
 // After WM_WINDOWPOSCHANGING: what does not change is flagged as unchanged.
@@ -121,7 +130,8 @@ void dropUnchanged(const Window& window, WINDOWPOS& pos)
     else if (!(pos.flags & SWP_NOZORDER))
     {
         const std::vector<HWND> order = topLevelWindows();
-        const bool top = pos.hwndInsertAfter == HWND_TOP || pos.hwndInsertAfter == HWND_TOPMOST;
+        const bool top = pos.hwndInsertAfter == HWND_TOP ||
+                         (pos.hwndInsertAfter == HWND_TOPMOST && (window.exStyle & WS_EX_TOPMOST));
         if (top && !order.empty() && order.front() == window.handle)
             pos.flags |= SWP_NOZORDER;
     }
@@ -183,7 +193,7 @@ void applyZOrder(const Window& window, const WINDOWPOS& pos)
 {
     if ((pos.flags & SWP_NOZORDER) || window.parent)
         return;
-    setTopLevelOrder(window.handle, pos.hwndInsertAfter != HWND_BOTTOM);
+    placeTopLevel(window.handle, pos.hwndInsertAfter);
 }
 
 void activateIfAsked(HWND handle, const Window& window, UINT flags)
@@ -217,6 +227,8 @@ struct ShowPlan
     bool activate = true;
     DWORD state = 0; // WS_MINIMIZE, WS_MAXIMIZE or 0 (restored)
     bool changeState = false;
+    // SW_SHOWNA shows even a visible window again, above its siblings.
+    bool showAgain = false;
 };
 
 ShowPlan planFor(int command, const Window& window)
@@ -231,6 +243,9 @@ ShowPlan planFor(int command, const Window& window)
         plan.activate = false;
         break;
     case SW_SHOWNA:
+        plan.activate = false;
+        plan.showAgain = true;
+        break;
     case SW_SHOWNOACTIVATE:
         plan.activate = false;
         break;
@@ -248,7 +263,8 @@ ShowPlan planFor(int command, const Window& window)
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
-        plan.state = 0;
+        // A window minimised from maximised opens maximised again.
+        plan.state = (current == WS_MINIMIZE && window.restoresMaximized) ? WS_MAXIMIZE : 0;
         break;
     default:
         break;
@@ -263,10 +279,32 @@ RECT& restoreRect(HWND handle)
     return saved[handle];
 }
 
+// A minimised window has no keyboard focus; opened again while active, it
+// takes the focus back.
+void dropFocusForMinimise(HWND handle)
+{
+    if (GetFocus() == handle || IsChild(handle, GetFocus()))
+        SetFocus(nullptr);
+}
+
+void takeFocusAfterOpening(HWND handle, DWORD previousState)
+{
+    WindowPtr window = findWindow(handle);
+    if (!window || !(previousState & WS_MINIMIZE) || (window->style & WS_MINIMIZE))
+        return;
+    if (GetActiveWindow() == handle && GetFocus() == nullptr)
+        SetFocus(handle);
+}
+
 void changeShowState(HWND handle, Window& window, const ShowPlan& plan, UINT flags)
 {
+    const DWORD previousState = window.style & (WS_MINIMIZE | WS_MAXIMIZE);
+    if (plan.state == WS_MINIMIZE)
+        dropFocusForMinimise(handle);
     if (!(window.style & (WS_MINIMIZE | WS_MAXIMIZE)))
         restoreRect(handle) = window.rect;
+    if (plan.state == WS_MINIMIZE)
+        window.restoresMaximized = (window.style & WS_MAXIMIZE) != 0;
     RECT target = restoreRect(handle);
     if (plan.state == WS_MINIMIZE)
         target = minimizedRect(window);
@@ -275,6 +313,7 @@ void changeShowState(HWND handle, Window& window, const ShowPlan& plan, UINT fla
     window.style = (window.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | plan.state;
     applyWindowPos(handle, HWND_TOP, target.left, target.top, target.right - target.left,
                    target.bottom - target.top, flags | SWP_FRAMECHANGED);
+    takeFocusAfterOpening(handle, previousState);
 }
 } // namespace
 
@@ -404,6 +443,7 @@ bool applyWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int 
         sendMessage(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!IsWindow(handle))
         return false;
+    keepUnchangedValues(*window, pos);
     dropUnchanged(*window, pos);
     if (nothingChanges(pos.flags))
     {
@@ -428,10 +468,12 @@ bool applyWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int 
     activateIfAsked(handle, *window, pos.flags);
     if (IsWindow(handle))
         sendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-    // A hidden window gives up activation, focus and capture afterwards.
+    // A hidden window gives up activation and focus afterwards.
     if ((pos.flags & SWP_HIDEWINDOW) && IsWindow(handle))
         windowGoingAway(handle);
-    checkMouseLeave();
+    // A window on its way out keeps its mouse tracking to the end.
+    if (!window->destroying)
+        checkMouseLeave();
     return true;
 }
 
@@ -455,6 +497,19 @@ void sendInitialSize(HWND handle)
         sendMessage(handle, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
 }
 
+void maximizeHidden(HWND handle)
+{
+    WindowPtr window = findWindow(handle);
+    if (!window)
+        return;
+    ShowPlan plan;
+    plan.show = (window->style & WS_VISIBLE) != 0;
+    plan.activate = false;
+    plan.state = WS_MAXIMIZE;
+    plan.changeState = true;
+    changeShowState(handle, *window, plan, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool showWindow(HWND handle, int command)
 {
     WindowPtr window = checkedWindow(handle);
@@ -468,13 +523,17 @@ bool showWindow(HWND handle, int command)
         plan.changeState = false;
     if (!IsWindow(handle))
         return wasVisible;
-    if (plan.show == wasVisible && !plan.changeState)
+    if (plan.show == wasVisible && !plan.changeState && !plan.showAgain)
         return wasVisible;
     UINT flags = plan.show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
     flags |= SWP_NOSIZE | SWP_NOMOVE;
-    if (!plan.activate || window->parent)
+    // Hiding a top-level window leaves activation to what follows the hide.
+    const bool quietShow = plan.show && !plan.activate;
+    if (quietShow)
+        flags |= SWP_NOACTIVATE;
+    if ((quietShow && !plan.showAgain) || window->parent)
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-    if (plan.show != wasVisible)
+    if (plan.show != wasVisible || plan.showAgain)
         sendMessage(handle, WM_SHOWWINDOW, plan.show ? TRUE : FALSE, 0);
     if (!IsWindow(handle))
         return wasVisible;
@@ -514,6 +573,8 @@ KX_EXTERN_C BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
 
 KX_EXTERN_C BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(GetClientRect))
+        return FALSE;
     WindowPtr window = checkedWindow(handle);
     if (!window || !rect)
         return FALSE;
@@ -562,6 +623,12 @@ KX_EXTERN_C BOOL WINAPI IsIconic(HWND handle)
 {
     WindowPtr window = checkedWindow(handle);
     return (window && (window->style & WS_MINIMIZE)) ? TRUE : FALSE;
+}
+
+KX_EXTERN_C BOOL WINAPI IsZoomed(HWND handle)
+{
+    WindowPtr window = checkedWindow(handle);
+    return (window && (window->style & WS_MAXIMIZE)) ? TRUE : FALSE;
 }
 
 // The normal position is where the window is when neither minimised nor
@@ -657,9 +724,14 @@ KX_EXTERN_C int WINAPI GetSystemMetrics(int index)
     case SM_CYSIZE:
         return captionButtonSize;
     case SM_CXMINTRACK:
+    case SM_CXMIN:
         return 116;
     case SM_CYMINTRACK:
+    case SM_CYMIN:
         return 27;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return 17;
     case SM_CXMAXTRACK:
         return desktopWidth() + 12;
     case SM_CYMAXTRACK:

@@ -11,6 +11,7 @@
 
 #include <standin/window_control.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace standin::priv
@@ -302,26 +303,47 @@ void cookMouse(DWORD thread, const RawInput& input)
         deliverMouse(thread, input, hit.window, hit.code, message);
 }
 
-UINT genericKey(UINT virtualKey, bool* extended)
+// The extended bit is the input's own: SendInput sets it only with
+// KEYEVENTF_EXTENDEDKEY, the control interface with the key's usual code.
+UINT genericKey(UINT virtualKey)
 {
     switch (virtualKey)
     {
     case VK_LSHIFT:
     case VK_RSHIFT:
         return VK_SHIFT;
-    case VK_RCONTROL:
-        *extended = true;
-        return VK_CONTROL;
     case VK_LCONTROL:
+    case VK_RCONTROL:
         return VK_CONTROL;
-    case VK_RMENU:
-        *extended = true;
-        return VK_MENU;
     case VK_LMENU:
+    case VK_RMENU:
         return VK_MENU;
     default:
         return virtualKey;
     }
+}
+
+// Whether a key went down while Alt was held: Alt's own release then comes as
+// WM_KEYUP, since the menu it would open is not wanted.
+bool& altUsedInChord()
+{
+    static bool used = false;
+    return used;
+}
+
+bool isSystemKey(const RawInput& input, UINT key, bool system)
+{
+    if (key == VK_MENU)
+    {
+        bool& chord = altUsedInChord();
+        if (!input.up)
+            chord = false;
+        return !input.controlDown && !(input.up && chord);
+    }
+    if (input.altDown && !input.up)
+        altUsedInChord() = true;
+    const bool altChord = input.altDown && !input.controlDown;
+    return system || altChord || key == VK_F10;
 }
 
 void cookKey(DWORD thread, const RawInput& input)
@@ -330,11 +352,9 @@ void cookKey(DWORD thread, const RawInput& input)
     const HWND target = keyTarget(&system);
     if (!target)
         return;
-    bool extended = input.extended;
-    const UINT key = genericKey(input.virtualKey, &extended);
-    const bool altChord = input.altDown && !input.controlDown;
-    const bool sysKey =
-        system || altChord || key == VK_F10 || (key == VK_MENU && !input.controlDown);
+    const bool extended = input.extended;
+    const UINT key = genericKey(input.virtualKey);
+    const bool sysKey = isSystemKey(input, key, system);
     UINT message = input.up ? WM_KEYUP : WM_KEYDOWN;
     if (sysKey)
         message = input.up ? WM_SYSKEYUP : WM_SYSKEYDOWN;
@@ -478,14 +498,18 @@ unsigned sidedKey(unsigned virtualKey, unsigned scanCode, bool extended)
     }
 }
 
-void queueKey(unsigned virtualKey, unsigned scanCode, bool extended, bool up)
+// A key by virtual key; a scan code of 0 is the key's usual one when
+// `usualScanCode`, else it stays 0 as SendInput leaves it.
+void queueKey(unsigned virtualKey, unsigned scanCode, bool extended, bool up,
+              bool usualScanCode = true)
 {
     virtualKey = sidedKey(virtualKey, scanCode, extended);
     RawInput input;
     input.kind = RawInput::Kind::Key;
     input.virtualKey = virtualKey;
     input.extended = extended;
-    input.scanCode = scanCode ? scanCode : typedScanCode(virtualKey, &input.extended);
+    input.scanCode =
+        (scanCode || !usualScanCode) ? scanCode : typedScanCode(virtualKey, &input.extended);
     input.repeat = !up && keyIsDown(virtualKey);
     input.up = up;
     pressKeyState(virtualKey, !up);
@@ -502,7 +526,14 @@ void queueRawInput(const RawInput& event)
     input.keyFlags = mouseKeyFlags();
     {
         std::lock_guard<std::mutex> guard(rawMutex());
-        rawQueue().push_back(input);
+        std::deque<RawInput>& queue = rawQueue();
+        // A movement not yet read is replaced by the next one: the thread
+        // sees one WM_MOUSEMOVE at the latest position.
+        if (input.kind == RawInput::Kind::Move && !queue.empty() &&
+            queue.back().kind == RawInput::Kind::Move && queue.back().keyFlags == input.keyFlags)
+            queue.back() = input;
+        else
+            queue.push_back(input);
     }
     const DWORD owner = threadFor(input);
     if (owner)
@@ -649,6 +680,14 @@ KX_EXTERN_C HWND WINAPI WindowFromPoint(POINT point)
 
 namespace
 {
+// The default mouse settings (thresholds 6 and 10, speed 1) double a relative
+// step longer than the first threshold, on each axis by itself.
+LONG accelerated(LONG step)
+{
+    const LONG firstThreshold = 6;
+    return (step > firstThreshold || step < -firstThreshold) ? step * 2 : step;
+}
+
 void sendMouseInput(const MOUSEINPUT& input)
 {
     if (input.dwFlags & MOUSEEVENTF_MOVE)
@@ -663,10 +702,15 @@ void sendMouseInput(const MOUSEINPUT& input)
         }
         else
         {
-            target.x += input.dx;
-            target.y += input.dy;
+            target.x += accelerated(input.dx);
+            target.y += accelerated(input.dy);
         }
-        standin::moveMouse(target.x, target.y);
+        // A relative step of nothing is no movement.
+        const POINT now = mouse().position;
+        const bool still =
+            !(input.dwFlags & MOUSEEVENTF_ABSOLUTE) && target.x == now.x && target.y == now.y;
+        if (!still)
+            standin::moveMouse(target.x, target.y);
     }
     struct Flag
     {
@@ -715,7 +759,7 @@ void sendKeyInput(const KEYBDINPUT& input)
     if (input.dwFlags & KEYEVENTF_SCANCODE)
         key = MapVirtualKeyW(input.wScan, MAPVK_VSC_TO_VK_EX);
     const bool extended = (input.dwFlags & KEYEVENTF_EXTENDEDKEY) != 0;
-    queueKey(key, input.wScan, extended, up);
+    queueKey(key, input.wScan, extended, up, false);
 }
 } // namespace
 
@@ -766,6 +810,9 @@ namespace standin
 {
 void moveMouse(int x, int y)
 {
+    // The cursor stays on the desktop.
+    x = std::clamp(x, 0, desktopWidth() - 1);
+    y = std::clamp(y, 0, desktopHeight() - 1);
     mouse().position = POINT{x, y};
     RawInput input;
     input.kind = RawInput::Kind::Move;

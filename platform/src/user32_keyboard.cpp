@@ -65,27 +65,67 @@ const KeyInfo* findKey(UINT virtualKey)
     return nullptr;
 }
 
+UINT genericOf(UINT virtualKey)
+{
+    switch (virtualKey)
+    {
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return virtualKey;
+    }
+}
+
+// The number pad's keys by scan code are the navigation keys they are without
+// NumLock; the digits come from the keyboard's NumLock state, not the layout.
+UINT withoutNumLock(UINT virtualKey)
+{
+    static const UINT navigation[] = {VK_INSERT, VK_END,   VK_DOWN, VK_NEXT, VK_LEFT,
+                                      VK_CLEAR,  VK_RIGHT, VK_HOME, VK_UP,   VK_PRIOR};
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
+        return navigation[virtualKey - VK_NUMPAD0];
+    return virtualKey == VK_DECIMAL ? VK_DELETE : virtualKey;
+}
+
 UINT keyFromScan(UINT scanCode, bool distinguishSides)
 {
     for (const KeyInfo& key : keyTable)
         if (key.scanCode == scanCode && !key.extended)
         {
-            if (!distinguishSides)
-                return key.virtualKey;
-            if (key.virtualKey == VK_SHIFT || key.virtualKey == VK_CONTROL ||
-                key.virtualKey == VK_MENU)
+            const bool generic = key.virtualKey == VK_SHIFT || key.virtualKey == VK_CONTROL ||
+                                 key.virtualKey == VK_MENU;
+            const bool sided = !generic && genericOf(key.virtualKey) != key.virtualKey;
+            if (distinguishSides ? generic : sided)
                 continue;
-            return key.virtualKey;
+            return withoutNumLock(key.virtualKey);
         }
+    // Without a generic entry, the one key with the code stands for its kind.
+    for (const KeyInfo& key : keyTable)
+        if (key.scanCode == scanCode && !key.extended)
+            return distinguishSides ? key.virtualKey : genericOf(key.virtualKey);
     return 0;
 }
 
+// The keys as the hardware has them (async, with the presses not yet asked
+// about) and as the thread has seen them in its messages (sync, with the
+// toggle that each press flips).
 struct KeyStates
 {
     std::array<std::atomic<bool>, 256> async{};
+    std::array<std::atomic<bool>, 256> pressedSinceAsked{};
     std::array<std::atomic<bool>, 256> sync{};
     std::array<std::atomic<bool>, 256> toggled{};
 };
+
+// No character for the key: distinct from the character 0 (Ctrl+Shift+2).
+const int noCharacter = -1;
 
 KeyStates& keys()
 {
@@ -93,7 +133,7 @@ KeyStates& keys()
     return instance;
 }
 
-wchar_t shiftedDigit(UINT virtualKey)
+int shiftedDigit(UINT virtualKey)
 {
     static const wchar_t symbols[] = L")!@#$%^&*(";
     return symbols[virtualKey - '0'];
@@ -121,29 +161,61 @@ wchar_t punctuation(UINT virtualKey, bool shift)
     return 0;
 }
 
-// The character a key gives with the modifier state of the moment, or 0.
-wchar_t characterFor(UINT virtualKey, bool shift, bool control, bool alt, bool capsLock)
+// Control characters of the US layout: Ctrl alone, or Ctrl+Shift.
+int controlCharacter(UINT virtualKey, bool shift)
+{
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return static_cast<int>(virtualKey - 'A' + 1);
+    struct Entry
+    {
+        UINT key;
+        int control, controlShift;
+    };
+    static const Entry entries[] = {
+        {VK_OEM_4, 0x1B, noCharacter},   {VK_OEM_6, 0x1D, noCharacter},
+        {VK_OEM_5, 0x1C, noCharacter},   {VK_OEM_102, 0x1C, noCharacter},
+        {VK_RETURN, L'\n', noCharacter}, {VK_BACK, 0x7F, noCharacter},
+        {VK_SPACE, L' ', noCharacter},   {VK_ESCAPE, 0x1B, noCharacter},
+        {VK_CANCEL, 0x03, noCharacter},  {'2', noCharacter, 0x00},
+        {'6', noCharacter, 0x1E},        {VK_OEM_MINUS, noCharacter, 0x1F},
+    };
+    for (const Entry& entry : entries)
+        if (entry.key == virtualKey)
+            return shift ? entry.controlShift : entry.control;
+    return noCharacter;
+}
+
+// The number pad's digits need NumLock; its operators do not.
+int numberPadCharacter(UINT virtualKey, bool numLock)
+{
+    if (!numLock)
+        return noCharacter;
+    return static_cast<int>(L'0' + virtualKey - VK_NUMPAD0);
+}
+
+// The character a key gives with the modifier state of the moment, or
+// noCharacter.
+int characterFor(UINT virtualKey, bool shift, bool control, bool alt, bool capsLock, bool numLock)
 {
     if (control && alt)
-        return 0;
+        return noCharacter;
+    if (control)
+        return controlCharacter(virtualKey, shift);
     if (virtualKey >= 'A' && virtualKey <= 'Z')
     {
-        if (control)
-            return static_cast<wchar_t>(virtualKey - 'A' + 1);
         const bool upper = shift != capsLock;
-        return static_cast<wchar_t>(upper ? virtualKey : virtualKey + 32);
+        return static_cast<int>(upper ? virtualKey : virtualKey + 32);
     }
     if (virtualKey == VK_RETURN)
-        return control ? L'\n' : L'\r';
+        return L'\r';
     if (virtualKey == VK_BACK)
-        return control ? 0x7F : L'\b';
-    if (control)
-        return 0;
+        return L'\b';
     if (virtualKey >= '0' && virtualKey <= '9')
-        return shift ? shiftedDigit(virtualKey) : static_cast<wchar_t>(virtualKey);
+        return shift ? shiftedDigit(virtualKey) : static_cast<int>(virtualKey);
     if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
-        return static_cast<wchar_t>(L'0' + virtualKey - VK_NUMPAD0);
-    return punctuation(virtualKey, shift);
+        return numberPadCharacter(virtualKey, numLock);
+    const wchar_t c = punctuation(virtualKey, shift);
+    return c ? c : noCharacter;
 }
 
 void setGenericState(std::array<std::atomic<bool>, 256>& state, UINT left, UINT right, UINT generic)
@@ -158,12 +230,17 @@ void setState(std::array<std::atomic<bool>, 256>& state, UINT virtualKey, bool d
     setGenericState(state, VK_LCONTROL, VK_RCONTROL, VK_CONTROL);
     setGenericState(state, VK_LMENU, VK_RMENU, VK_MENU);
 }
+
+void flipToggle(UINT virtualKey)
+{
+    keys().toggled[virtualKey & 0xFF] = !keys().toggled[virtualKey & 0xFF];
+}
 } // namespace
 
 void pressKeyState(UINT virtualKey, bool down)
 {
     if (down && !keys().async[virtualKey & 0xFF])
-        keys().toggled[virtualKey & 0xFF] = !keys().toggled[virtualKey & 0xFF];
+        keys().pressedSinceAsked[virtualKey & 0xFF] = true;
     setState(keys().async, virtualKey, down);
 }
 
@@ -174,6 +251,12 @@ bool keyIsDown(UINT virtualKey)
 
 void noteKeyMessage(UINT virtualKey, bool down)
 {
+    if (down && !keys().sync[virtualKey & 0xFF])
+    {
+        flipToggle(virtualKey);
+        if (genericOf(virtualKey) != virtualKey)
+            flipToggle(genericOf(virtualKey));
+    }
     setState(keys().sync, virtualKey, down);
 }
 
@@ -191,22 +274,25 @@ std::uint32_t typedScanCode(UINT virtualKey, bool* extended)
 
 using namespace standin::priv;
 
+// Down is the high bit; the low bit tells of a press since the last call.
 KX_EXTERN_C SHORT WINAPI GetAsyncKeyState(int virtualKey)
 {
     if (virtualKey < 0 || virtualKey > 255)
         return 0;
-    return keys().async[static_cast<std::size_t>(virtualKey)] ? static_cast<SHORT>(0x8000) : 0;
+    const std::size_t key = static_cast<std::size_t>(virtualKey);
+    const bool pressed = keys().pressedSinceAsked[key].exchange(false);
+    return static_cast<SHORT>((keys().async[key] ? 0x8000 : 0) | (pressed ? 1 : 0));
 }
 
+// Down is the byte 0x80 widened with its sign (0xFF80); the low bit is the
+// toggle that each press the thread has seen flips.
 KX_EXTERN_C SHORT WINAPI GetKeyState(int virtualKey)
 {
     if (virtualKey < 0 || virtualKey > 255)
         return 0;
     const std::size_t key = static_cast<std::size_t>(virtualKey);
-    SHORT state = keys().sync[key] ? static_cast<SHORT>(0x8000) : 0;
-    if (keys().toggled[key])
-        state |= 1;
-    return state;
+    const int down = keys().sync[key] ? 0xFF80 : 0;
+    return static_cast<SHORT>(down | (keys().toggled[key] ? 1 : 0));
 }
 
 KX_EXTERN_C UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType)
@@ -228,8 +314,10 @@ KX_EXTERN_C UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType)
         return keyFromScan(code & 0xFF, true);
     case MAPVK_VK_TO_CHAR:
     {
-        const wchar_t c = characterFor(code, false, false, false, false);
-        return (code >= 'A' && code <= 'Z') ? code : static_cast<UINT>(c);
+        const int c = characterFor(code, false, false, false, false, true);
+        if (code >= 'A' && code <= 'Z')
+            return code;
+        return c == noCharacter ? 0 : static_cast<UINT>(c);
     }
     default:
         return 0;
@@ -252,10 +340,10 @@ KX_EXTERN_C BOOL WINAPI TranslateMessage(const MSG* msg)
         return TRUE;
     }
     const auto& sync = keys().sync;
-    const wchar_t c =
+    const int c =
         characterFor(static_cast<UINT>(msg->wParam), sync[VK_SHIFT], sync[VK_CONTROL],
-                     message == WM_SYSKEYDOWN && sync[VK_MENU], keys().toggled[VK_CAPITAL]);
-    if (c)
+                     sync[VK_MENU], keys().toggled[VK_CAPITAL], keys().toggled[VK_NUMLOCK]);
+    if (c != noCharacter)
         PostMessageW(msg->hwnd, charMessage, static_cast<WPARAM>(c), msg->lParam);
     return TRUE;
 }

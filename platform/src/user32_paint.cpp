@@ -1,6 +1,7 @@
 // Painting: device contexts of windows, update state and WM_PAINT, system
 // colours and brushes, filling and text on a window's retained client surface,
 // and the seam through which finished OpenGL frames reach that surface.
+#include "SystemFailures.hpp"
 #include "WindowSurfaces.hpp"
 #include "Presenter.hpp"
 #include "WindowSystem.hpp"
@@ -154,11 +155,105 @@ void drawText(Surface& surface, const RECT& box, const std::wstring& text, std::
     }
 }
 
+namespace
+{
+RECT clientArea(const Window& window)
+{
+    return RECT{0, 0, window.clientRect.right - window.clientRect.left,
+                window.clientRect.bottom - window.clientRect.top};
+}
+
+bool isEmpty(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+RECT clipped(const RECT& rect, const RECT& to)
+{
+    return RECT{std::max(rect.left, to.left), std::max(rect.top, to.top),
+                std::min(rect.right, to.right), std::min(rect.bottom, to.bottom)};
+}
+
+bool covers(const RECT& outer, const RECT& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// The bounding box of the parts, as GetUpdateRect and BeginPaint report it.
+RECT boundingBox(const std::vector<RECT>& parts)
+{
+    if (parts.empty())
+        return RECT{0, 0, 0, 0};
+    RECT box = parts.front();
+    for (const RECT& part : parts)
+        box = RECT{std::min(box.left, part.left), std::min(box.top, part.top),
+                   std::max(box.right, part.right), std::max(box.bottom, part.bottom)};
+    return box;
+}
+
+// A part less a validated rectangle, when what stays is one rectangle:
+// validated across its whole width or height from one side.
+RECT shrunk(RECT part, const RECT& valid)
+{
+    const bool fullWidth = valid.left <= part.left && valid.right >= part.right;
+    const bool fullHeight = valid.top <= part.top && valid.bottom >= part.bottom;
+    if (fullWidth && valid.top <= part.top && valid.bottom > part.top)
+        part.top = valid.bottom;
+    else if (fullWidth && valid.bottom >= part.bottom && valid.top < part.bottom)
+        part.bottom = valid.top;
+    else if (fullHeight && valid.left <= part.left && valid.right > part.left)
+        part.left = valid.right;
+    else if (fullHeight && valid.right >= part.right && valid.left < part.right)
+        part.right = valid.left;
+    return part;
+}
+
+void clearUpdate(Window& window)
+{
+    window.needsPaint = false;
+    window.needsErase = false;
+    window.invalidParts.clear();
+}
+
+void validateArea(Window& window, const RECT& valid)
+{
+    std::vector<RECT> kept;
+    for (const RECT& part : window.invalidParts)
+    {
+        const RECT rest = covers(valid, part) ? RECT{0, 0, 0, 0} : shrunk(part, valid);
+        if (!isEmpty(rest))
+            kept.push_back(rest);
+    }
+    window.invalidParts = std::move(kept);
+    if (window.invalidParts.empty())
+        clearUpdate(window);
+}
+} // namespace
+
+void invalidateArea(HWND handle, const RECT* area, bool erase)
+{
+    WindowPtr window = findWindow(handle);
+    if (!window)
+        return;
+    const RECT client = clientArea(*window);
+    const RECT part = area ? clipped(*area, client) : client;
+    if (isEmpty(part))
+        return;
+    window->invalidParts.push_back(part);
+    window->needsPaint = true;
+    window->needsErase = window->needsErase || erase;
+    wakeThread(window->thread);
+}
+
 void invalidateWindow(HWND handle, bool erase, bool children)
 {
     WindowPtr window = findWindow(handle);
     if (!window)
         return;
+    window->invalidParts.clear();
+    invalidateArea(handle, nullptr, erase);
+    // A window without a client area still asks to be painted.
     window->needsPaint = true;
     window->needsErase = window->needsErase || erase;
     if (children)
@@ -239,6 +334,8 @@ using namespace standin::priv;
 
 KX_EXTERN_C HDC WINAPI GetDC(HWND handle)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(GetDC))
+        return nullptr;
     if (!handle)
         return newDc(nullptr, false);
     WindowPtr window = checkedWindow(handle);
@@ -255,6 +352,8 @@ KX_EXTERN_C HDC WINAPI GetDC(HWND handle)
 
 KX_EXTERN_C int WINAPI ReleaseDC(HWND handle, HDC dc)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(ReleaseDC))
+        return 0;
     HWND drawnWindow = nullptr;
     {
         std::lock_guard<std::recursive_mutex> guard(tableLock());
@@ -286,11 +385,11 @@ KX_EXTERN_C HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint)
         return nullptr;
     std::memset(paint, 0, sizeof(*paint));
     paint->hdc = newDc(handle, false);
-    paint->rcPaint = RECT{0, 0, window->surface.width, window->surface.height};
-    window->needsPaint = false;
-    if (window->needsErase)
+    paint->rcPaint = boundingBox(window->invalidParts);
+    const bool erase = window->needsErase;
+    clearUpdate(*window);
+    if (erase)
     {
-        window->needsErase = false;
         paint->fErase = sendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0)
                             ? FALSE
                             : TRUE;
@@ -308,7 +407,6 @@ KX_EXTERN_C BOOL WINAPI EndPaint(HWND handle, const PAINTSTRUCT* paint)
 
 KX_EXTERN_C BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
 {
-    (void)rect; // the whole client area is repainted
     if (!handle)
     {
         for (HWND top : topLevelWindows())
@@ -317,18 +415,22 @@ KX_EXTERN_C BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase
     }
     if (!checkedWindow(handle))
         return FALSE;
-    invalidateWindow(handle, erase != FALSE, false);
+    if (rect)
+        invalidateArea(handle, rect, erase != FALSE);
+    else
+        invalidateWindow(handle, erase != FALSE, false);
     return TRUE;
 }
 
 KX_EXTERN_C BOOL WINAPI ValidateRect(HWND handle, const RECT* rect)
 {
-    (void)rect;
     WindowPtr window = checkedWindow(handle);
     if (!window)
         return FALSE;
-    window->needsPaint = false;
-    window->needsErase = false;
+    if (rect)
+        validateArea(*window, *rect);
+    else
+        clearUpdate(*window);
     return TRUE;
 }
 
@@ -348,8 +450,7 @@ KX_EXTERN_C BOOL WINAPI GetUpdateRect(HWND handle, LPRECT rect, BOOL erase)
     if (!window)
         return FALSE;
     if (rect)
-        *rect = window->needsPaint ? RECT{0, 0, window->surface.width, window->surface.height}
-                                   : RECT{0, 0, 0, 0};
+        *rect = boundingBox(window->invalidParts);
     if (erase && window->needsPaint && window->needsErase)
     {
         window->needsErase = false;

@@ -93,12 +93,32 @@ KX_EXTERN_C HCURSOR WINAPI GetCursor(void)
     return resources().cursor;
 }
 
+namespace
+{
+// A monochrome mask's rows are padded to 16 bits; its set bits are white.
+std::vector<std::uint8_t> colourOfMonochrome(int width, int height, const BYTE* bits)
+{
+    const int stride = (width + 15) / 16 * 2;
+    std::vector<std::uint8_t> colour;
+    colour.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool set = (bits[y * stride + x / 8] >> (7 - x % 8)) & 1;
+            const std::uint8_t value = set ? 0xFF : 0x00;
+            colour.insert(colour.end(), {value, value, value, 0xFF});
+        }
+    return colour;
+}
+} // namespace
+
 KX_EXTERN_C HICON WINAPI CreateIcon(HINSTANCE instance, int width, int height, BYTE planes,
                                     BYTE bitsPerPixel, const BYTE* andBits, const BYTE* xorBits)
 {
     (void)instance;
     (void)andBits;
-    if (width <= 0 || height <= 0 || planes != 1 || bitsPerPixel != 32 || !xorBits)
+    const bool depthKnown = bitsPerPixel == 32 || bitsPerPixel == 1;
+    if (width <= 0 || height <= 0 || planes != 1 || !depthKnown || !xorBits)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -110,7 +130,10 @@ KX_EXTERN_C HICON WINAPI CreateIcon(HINSTANCE instance, int width, int height, B
     Icon& entry = state.icons[icon];
     entry.width = width;
     entry.height = height;
-    entry.colour.assign(xorBits, xorBits + static_cast<std::size_t>(width) * height * 4);
+    if (bitsPerPixel == 1)
+        entry.colour = colourOfMonochrome(width, height, xorBits);
+    else
+        entry.colour.assign(xorBits, xorBits + static_cast<std::size_t>(width) * height * 4);
     return icon;
 }
 

@@ -23,6 +23,32 @@ Table& table()
 }
 } // namespace
 
+namespace
+{
+bool isTopmost(HWND handle)
+{
+    auto found = table().windows.find(handle);
+    return found != table().windows.end() && (found->second->exStyle & WS_EX_TOPMOST);
+}
+
+void setTopmost(HWND handle, bool topmost)
+{
+    auto found = table().windows.find(handle);
+    if (found == table().windows.end())
+        return;
+    DWORD& exStyle = found->second->exStyle;
+    exStyle = topmost ? (exStyle | WS_EX_TOPMOST) : (exStyle & ~WS_EX_TOPMOST);
+}
+
+// Where the top of a window's band is: topmost windows above all others.
+std::vector<HWND>::iterator topOfBand(std::vector<HWND>& order, bool topmost)
+{
+    if (topmost)
+        return order.begin();
+    return std::find_if(order.begin(), order.end(), [](HWND other) { return !isTopmost(other); });
+}
+} // namespace
+
 std::recursive_mutex& tableLock()
 {
     static std::recursive_mutex mutex;
@@ -60,7 +86,10 @@ void addWindow(const WindowPtr& window)
     std::lock_guard<std::recursive_mutex> guard(tableLock());
     table().windows[window->handle] = window;
     if (!window->parent)
-        table().topLevel.insert(table().topLevel.begin(), window->handle);
+    {
+        auto& order = table().topLevel;
+        order.insert(topOfBand(order, (window->exStyle & WS_EX_TOPMOST) != 0), window->handle);
+    }
 }
 
 void removeWindow(HWND window)
@@ -77,18 +106,43 @@ std::vector<HWND> topLevelWindows()
     return table().topLevel;
 }
 
-void setTopLevelOrder(HWND window, bool top)
+// HWND_TOPMOST and HWND_NOTOPMOST move a window into or out of the topmost
+// band, HWND_TOP to the top of its band, HWND_BOTTOM below all (no longer
+// topmost), and a window handle just below that window, in its band.
+void placeTopLevel(HWND window, HWND insertAfter)
 {
     std::lock_guard<std::recursive_mutex> guard(tableLock());
     auto& order = table().topLevel;
     auto found = std::find(order.begin(), order.end(), window);
     if (found == order.end())
         return;
+    const bool wasTopmost = isTopmost(window);
     order.erase(found);
-    if (top)
-        order.insert(order.begin(), window);
-    else
+    if (insertAfter == HWND_BOTTOM)
+    {
+        setTopmost(window, false);
         order.push_back(window);
+        return;
+    }
+    auto after = std::find(order.begin(), order.end(), insertAfter);
+    if (after != order.end())
+    {
+        setTopmost(window, isTopmost(insertAfter));
+        order.insert(after + 1, window);
+        return;
+    }
+    bool topmost = wasTopmost;
+    if (insertAfter == HWND_TOPMOST)
+        topmost = true;
+    else if (insertAfter == HWND_NOTOPMOST)
+        topmost = false;
+    setTopmost(window, topmost);
+    order.insert(topOfBand(order, topmost), window);
+}
+
+void setTopLevelOrder(HWND window, bool top)
+{
+    placeTopLevel(window, top ? HWND_TOP : HWND_BOTTOM);
 }
 
 int liveWindowCount()

@@ -1,4 +1,5 @@
 // Window creation and destruction, window longs, text and ownership queries.
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <algorithm>
@@ -34,9 +35,12 @@ DWORD correctedStyle(DWORD style)
     return style;
 }
 
+// The raised edge goes with modal, dialog and sizing frames, unless a static
+// edge takes its place.
 DWORD correctedExStyle(DWORD exStyle, DWORD style)
 {
-    if ((exStyle & WS_EX_DLGMODALFRAME) || (style & (WS_DLGFRAME | WS_THICKFRAME)))
+    const bool framed = (style & (WS_DLGFRAME | WS_THICKFRAME)) && !(exStyle & WS_EX_STATICEDGE);
+    if ((exStyle & WS_EX_DLGMODALFRAME) || framed)
         exStyle |= WS_EX_WINDOWEDGE;
     else
         exStyle &= ~WS_EX_WINDOWEDGE;
@@ -46,10 +50,12 @@ DWORD correctedExStyle(DWORD exStyle, DWORD style)
 void applyDefaultGeometry(CreateRequest& request)
 {
     const bool topLevel = !(request.style & WS_CHILD);
+    // Without a window manager to cascade them, default windows start at the
+    // desktop's corner, as under Wine.
     if (request.x == CW_USEDEFAULT)
     {
-        request.x = topLevel ? 26 : 0;
-        request.y = topLevel ? 26 : 0;
+        request.x = 0;
+        request.y = 0;
     }
     if (request.width == CW_USEDEFAULT)
     {
@@ -164,12 +170,19 @@ bool runCreationMessages(const CreateRequest& request, const WindowPtr& window)
         return false;
     if (!IsWindow(handle))
         return false;
-    // Children hear their size at once; a top-level window when first shown.
-    if (window->parent)
+    // Created maximised, a window first hears of its size as given, then is
+    // maximised before it is shown.
+    const bool maximized = (window->style & WS_MAXIMIZE) != 0;
+    window->style &= ~WS_MAXIMIZE;
+    // Children and pop-ups hear their size at once; an overlapped window when
+    // first shown.
+    if (window->parent || (window->style & WS_POPUP))
         sendInitialSize(handle);
     if (window->parent && !(window->exStyle & WS_EX_NOPARENTNOTIFY))
         sendMessage(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, window->id),
                     reinterpret_cast<LPARAM>(handle));
+    if (maximized && IsWindow(handle))
+        maximizeHidden(handle);
     if (IsWindow(handle) && (request.style & WS_VISIBLE))
         showWindow(handle, SW_SHOW);
     return IsWindow(handle);
@@ -194,6 +207,9 @@ HWND createWindow(CreateRequest request)
     }
     request.style = correctedStyle(request.style);
     request.exStyle = correctedExStyle(request.exStyle, request.style);
+    // An overlapped window is created with the raised edge, static edge or not.
+    if (!(request.style & (WS_CHILD | WS_POPUP)))
+        request.exStyle |= WS_EX_WINDOWEDGE;
     applyDefaultGeometry(request);
     WindowPtr window = makeWindow(request, windowClass);
     linkWindow(window);
@@ -407,6 +423,8 @@ KX_EXTERN_C HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR 
                                         DWORD style, int x, int y, int width, int height,
                                         HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(CreateWindowExA))
+        return nullptr;
     CreateRequest request{exStyle,    classNameOf(className),
                           style,      x,
                           y,          width,
@@ -433,6 +451,8 @@ KX_EXTERN_C HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWST
 
 KX_EXTERN_C BOOL WINAPI DestroyWindow(HWND handle)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(DestroyWindow))
+        return FALSE;
     WindowPtr window = checkedWindow(handle);
     if (!window)
         return FALSE;
@@ -478,6 +498,11 @@ KX_EXTERN_C BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
         return FALSE;
     const BOOL wasDisabled = (window->style & WS_DISABLED) ? TRUE : FALSE;
     if (static_cast<bool>(enable) == !wasDisabled)
+        return wasDisabled;
+    // A window being disabled first gives up whatever mode it is in.
+    if (!enable)
+        sendMessage(handle, WM_CANCELMODE, 0, 0);
+    if (!IsWindow(handle))
         return wasDisabled;
     if (enable)
         window->style &= ~WS_DISABLED;
@@ -554,6 +579,8 @@ KX_EXTERN_C LONG_PTR WINAPI SetWindowLongPtrA(HWND handle, int index, LONG_PTR v
 
 KX_EXTERN_C LONG_PTR WINAPI SetWindowLongPtrW(HWND handle, int index, LONG_PTR value)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(SetWindowLongPtrW))
+        return 0;
     return writeLong(handle, index, value, sizeof(LONG_PTR), true);
 }
 

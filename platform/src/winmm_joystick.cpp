@@ -289,7 +289,13 @@ void fillPosition(const standin::FakeJoystick& device, JOYINFOEX& info)
             ++info.dwButtonNumber;
     }
     if (info.dwFlags & (JOY_RETURNPOV | JOY_RETURNPOVCTS))
+    {
         info.dwPOV = (device.capabilities & JOYCAPS_HASPOV) ? device.pov : JOY_POVCENTERED;
+        // Without JOY_RETURNPOVCTS the hat is given in discrete units: the
+        // nearest of the four directions.
+        if (!(info.dwFlags & JOY_RETURNPOVCTS) && info.dwPOV != JOY_POVCENTERED)
+            info.dwPOV = (info.dwPOV + 4500) / 9000 % 4 * 9000;
+    }
 }
 
 Slot* fakeSlot(unsigned index)

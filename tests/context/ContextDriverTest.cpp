@@ -299,6 +299,7 @@ TEST_F(DriverTest, FinishSetupReadsVersionAndProfile)
     };
     const Case cases[] = {
         {"old driver", [] { standin::emulateLegacyVersion("2.1 Mesa 22.3.6"); }, 2, 1, 0},
+        {"older driver", [] { standin::emulateLegacyVersion("1.5"); }, 1, 5, 0},
         {"old driver without a version string",
          []
          {
@@ -461,6 +462,13 @@ TEST_F(DriverTest, PixelFormatCandidatesAreScored)
          1,
          0},
         {"no sample buffers, no antialiasing", {noSampleBuffers}, {24, 8, 4, 1, 1, 0}, 1, 0},
+        // Every score saturates alike: the first candidate, not the
+        // descriptor path asking for the low byte of 100000 depth bits.
+        {"far beyond every candidate: the first",
+         {depth16, depth32},
+         {100000, 0, 0, 1, 1, 0},
+         1,
+         0},
     };
     for (const Case& c : cases)
     {
@@ -499,6 +507,51 @@ TEST_F(DriverTest, DescriptorPathWhenTheCandidatesGiveNothing)
         GlContext::createForWindow(ContextSettings(), TestWindowImpl(second.handle()), 32);
     EXPECT_EQ(standin::recordedGlCallCount("ChoosePixelFormat"), 1u);
     EXPECT_TRUE(afterFailure->activate(true));
+}
+
+TEST_F(DriverTest, DescriptorPathAsksForTheRequestedBits)
+{
+    struct Case
+    {
+        std::uint32_t bitsPerPixel;
+        std::uint32_t depthBits;
+        std::uint32_t stencilBits;
+        int alphaBits;
+    };
+    const Case cases[] = {{32, 24, 8, 8}, {32, 0, 0, 8}, {24, 16, 0, 0}, {16, 32, 8, 0}};
+    startResource();
+    kx::priv::wglExtensions.pixelFormat = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bitsPerPixel << " bits, depth " << c.depthBits);
+        NativeWindow target;
+        ContextSettings requested;
+        requested.depthBits = c.depthBits;
+        requested.stencilBits = c.stencilBits;
+        auto context =
+            GlContext::createForWindow(requested, TestWindowImpl(target.handle()), c.bitsPerPixel);
+        const PIXELFORMATDESCRIPTOR asked = standin::lastPixelFormatRequest();
+        EXPECT_EQ(asked.nSize, sizeof(PIXELFORMATDESCRIPTOR));
+        EXPECT_EQ(asked.dwFlags, DWORD(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER));
+        EXPECT_EQ(asked.iPixelType, PFD_TYPE_RGBA);
+        EXPECT_EQ(asked.cColorBits, c.bitsPerPixel);
+        EXPECT_EQ(asked.cAlphaBits, c.alphaBits);
+        EXPECT_EQ(asked.cDepthBits, c.depthBits);
+        EXPECT_EQ(asked.cStencilBits, c.stencilBits);
+    }
+}
+
+TEST_F(DriverTest, DescriptorPathAsksForAtMostAByteOfEachSize)
+{
+    startResource();
+    standin::recordGlCalls(true);
+    kx::priv::wglExtensions.pixelFormat = 0;
+    auto context = windowContext({100000, 300, 0, 1, 1, 0});
+    const std::vector<std::string> chosen = standin::recordedGlCallTexts("ChoosePixelFormat");
+    ASSERT_EQ(chosen.size(), 1u);
+    // Colour, alpha, depth and stencil bits in the descriptor's text.
+    EXPECT_NE(chosen[0].find("depth 255"), std::string::npos) << chosen[0];
+    EXPECT_NE(chosen[0].find("stencil 255"), std::string::npos) << chosen[0];
 }
 
 TEST_F(DriverTest, FailedCandidateQueryKeepsTheBestSoFar)

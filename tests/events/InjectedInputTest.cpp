@@ -93,9 +93,10 @@ TEST_F(Injected, ModifiersAreTheKeyStateWhenTheMessageIsTranslated)
                    keyEvents()));
 }
 
-TEST_F(Injected, LeftKeysAndWindowsKeys)
+TEST_F(Injected, ModifierKeysOfBothSidesAndWindowsKeys)
 {
-    for (UINT key : {VK_LCONTROL, VK_LMENU, VK_LSHIFT, VK_LWIN})
+    for (UINT key :
+         {VK_LCONTROL, VK_LMENU, VK_LSHIFT, VK_LWIN, VK_RCONTROL, VK_RMENU, VK_RSHIFT, VK_RWIN})
     {
         standin::pressKey(key);
         TestWindow::pump();
@@ -110,11 +111,14 @@ TEST_F(Injected, LeftKeysAndWindowsKeys)
     shift.shift = true;
     Modifiers system;
     system.system = true;
-    EXPECT_TRUE(sameEvents({pressed(Key::LeftControl, control), released(Key::LeftControl),
-                            pressed(Key::LeftAlt, alt), released(Key::LeftAlt),
-                            pressed(Key::LeftShift, shift), released(Key::LeftShift),
-                            pressed(Key::LeftSystem, system), released(Key::LeftSystem)},
-                           keyEvents()));
+    EXPECT_TRUE(sameEvents(
+        {pressed(Key::LeftControl, control), released(Key::LeftControl), pressed(Key::LeftAlt, alt),
+         released(Key::LeftAlt), pressed(Key::LeftShift, shift), released(Key::LeftShift),
+         pressed(Key::LeftSystem, system), released(Key::LeftSystem),
+         pressed(Key::RightControl, control), released(Key::RightControl),
+         pressed(Key::RightAlt, alt), released(Key::RightAlt), pressed(Key::RightShift, shift),
+         released(Key::RightShift), pressed(Key::RightSystem, system), released(Key::RightSystem)},
+        keyEvents()));
 }
 
 TEST_F(Injected, HeldKeyRepeatsOnlyWhenRepeatIsEnabled)

@@ -348,10 +348,15 @@ TEST_F(Translation, TheApplicationProcedureSeesEveryMessageAfterTheTranslation)
     EXPECT_EQ(window.deliveries()[2].queuedEvents, 3u);
     EXPECT_TRUE(IsWindow(handle)) << "the application decides what closing means";
 
-    // Destroying the window releases the capture before the application sees
-    // WM_DESTROY.
+    // Destroying the window gives back the capture and the hidden cursor
+    // before the application sees WM_DESTROY; Windows itself still has them
+    // in place at that moment. (The library's cancelling of leave tracking
+    // names no kind of tracking, so Windows keeps the request; it ends with
+    // the window.)
+    impl.setMouseCursorVisible(false);
     SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, point(5, 5));
     ASSERT_EQ(GetCapture(), handle);
+    ASSERT_EQ(GetCursor(), nullptr);
     window.clearDeliveries();
     DestroyWindow(handle);
     bool sawDestroy = false;
@@ -360,6 +365,7 @@ TEST_F(Translation, TheApplicationProcedureSeesEveryMessageAfterTheTranslation)
         {
             sawDestroy = true;
             EXPECT_EQ(delivery.capture, nullptr);
+            EXPECT_NE(delivery.cursor, nullptr);
         }
     EXPECT_TRUE(sawDestroy);
 }

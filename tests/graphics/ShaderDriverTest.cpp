@@ -150,6 +150,13 @@ TEST_F(ShaderDriverTest, DrawnTextureSamplesUnitZero)
               (std::vector<std::string>{"glUseProgramObjectARB(9)", "glActiveTextureARB(33984)",
                                         "glUniform1iARB(4, 0)"}));
 
+    // Location 0 is a location like any other.
+    ShaderInternals::drawnTextureUniform(shader) = 0;
+    EXPECT_EQ(callsOf(&shader),
+              (std::vector<std::string>{"glUseProgramObjectARB(9)", "glActiveTextureARB(33984)",
+                                        "glUniform1iARB(0, 0)"}));
+    ShaderInternals::drawnTextureUniform(shader) = 4;
+
     ShaderInternals::textureUniforms(shader)[0] = nullptr;
     EXPECT_EQ(callsOf(&shader),
               (std::vector<std::string>{

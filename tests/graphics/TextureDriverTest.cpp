@@ -320,15 +320,18 @@ TEST_F(DriverTest, CreationCallsAndWrapModes)
         const std::string name = std::to_string(TextureInternals::glName(texture));
         const std::string before = std::to_string(TextureInternals::glName(previous));
         const std::string wrap = std::to_string(c.wrap);
-        // The name is generated, the previous binding read, then the storage made.
+        // Earlier errors are cleared, the name is generated, the previous
+        // binding read, then the storage made and its error read.
         std::vector<std::string> calls = standin::recordedGlCallTexts("gl");
-        ASSERT_EQ(calls.size(), 9u);
-        EXPECT_EQ(calls[0].rfind("glGenTextures(1, 0x", 0), 0u);
-        EXPECT_EQ(calls[1].rfind("glGetIntegerv(32873, 0x", 0), 0u);
-        calls.erase(calls.begin(), calls.begin() + 2);
+        ASSERT_EQ(calls.size(), 11u);
+        EXPECT_EQ(calls[0], "glGetError()");
+        EXPECT_EQ(calls[1].rfind("glGenTextures(1, 0x", 0), 0u);
+        EXPECT_EQ(calls[2].rfind("glGetIntegerv(32873, 0x", 0), 0u);
+        calls.erase(calls.begin(), calls.begin() + 3);
         const std::vector<std::string> expected = {
             "glBindTexture(3553, " + name + ")",
             "glTexImage2D(3553, 0, 6408, 512, 512, 0, 6408, 5121, null)",
+            "glGetError()",
             "glTexParameteri(3553, 10242, " + wrap + ")",
             "glTexParameteri(3553, 10243, " + wrap + ")",
             "glTexParameteri(3553, 10240, 9728)",
@@ -548,5 +551,47 @@ TEST_F(DriverTest, PixelUnitsDivideByTheStorage)
         "glLoadMatrixf({0.00195312, 0, 0, 0, 0, 0.00195312, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})",
         "glMatrixMode(5888)"};
     EXPECT_EQ(standin::recordedGlCallTexts("gl"), expected);
+    standin::clearRecordedGlCalls();
+}
+
+TEST_F(DriverTest, FlippedTextureOffsetsByItsHeightInTheStorage)
+{
+    // 20 x 10 texels in 32 x 16 of storage: the flip starts at 10 / 16.
+    glext::ARB_texture_non_power_of_two = 0;
+    Texture texture;
+    ASSERT_TRUE(texture.create(20, 10));
+    ASSERT_EQ(TextureInternals::storageSize(texture), Vector2u(32, 16));
+    TextureInternals::setFlipped(texture, true);
+    const std::string name = std::to_string(TextureInternals::glName(texture));
+    struct Case
+    {
+        Texture::CoordinateUnits units;
+        const char* matrix;
+    };
+    const Case cases[] = {
+        {Texture::Pixel,
+         "glLoadMatrixf({0.03125, 0, 0, 0, 0, -0.0625, 0, 0, 0, 0, 1, 0, 0, 0.625, 0, 1})"},
+        {Texture::Fraction, "glLoadMatrixf({1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0.625, 0, 1})"},
+    };
+    for (const Case& c : cases)
+    {
+        standin::clearRecordedGlCalls();
+        standin::recordGlCalls(true);
+        Texture::bind(&texture, c.units);
+        standin::recordGlCalls(false);
+        const std::vector<std::string> expected = {"glBindTexture(3553, " + name + ")",
+                                                   "glMatrixMode(5890)", c.matrix,
+                                                   "glMatrixMode(5888)"};
+        EXPECT_EQ(standin::recordedGlCallTexts("gl"), expected);
+    }
+    // New contents are the right way up: the flip ends with an update.
+    const std::uint8_t texel[4] = {1, 2, 3, 4};
+    texture.update(texel, 1, 1, 0, 0);
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    Texture::bind(&texture, Texture::Fraction);
+    standin::recordGlCalls(false);
+    EXPECT_EQ(standin::recordedGlCallTexts("gl"),
+              std::vector<std::string>{"glBindTexture(3553, " + name + ")"});
     standin::clearRecordedGlCalls();
 }

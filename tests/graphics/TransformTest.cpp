@@ -68,6 +68,23 @@ TEST(Transform, CombineAppliesTheArgumentFirst)
     expectSameMatrix(identityWith, translate);
 }
 
+TEST(Transform, ProductOfGeneralMatricesTakesEveryTerm)
+{
+    // Worked out by hand: rows times columns of the 3 x 3 matrices.
+    const kx::Transform a(1, 2, 3, 4, 5, 6, 7, 8, 10);
+    const kx::Transform b(2, 0, 1, 1, 3, 2, 0, 1, 4);
+    expectSameMatrix(a * b, kx::Transform(4, 9, 17, 13, 21, 38, 22, 34, 63));
+    expectSameMatrix(b * a, kx::Transform(9, 12, 16, 27, 33, 41, 32, 37, 46));
+}
+
+TEST(Transform, InverseOfAGeneralMatrix)
+{
+    // det = 1 * (5 * 10 - 6 * 8) - 2 * (4 * 10 - 6 * 7) + 3 * (4 * 8 - 5 * 7) = -3
+    const kx::Transform a(1, 2, 3, 4, 5, 6, 7, 8, 10);
+    const kx::Transform expected(-2.f / 3, -4.f / 3, 1, -2.f / 3, 11.f / 3, -2, 1, -2, 1);
+    expectSameMatrix(a.getInverse(), expected, tolerance);
+}
+
 TEST(Transform, CombineResetsTheZRowAndColumn)
 {
     kx::Transform t;

@@ -137,6 +137,7 @@ TEST_F(FakeJoysticks, TheHatIsTwoAxesThatReadZeroWhenCentred)
     const Case cases[] = {
         {JOY_POVCENTERED, 0.f, 0.f},    {JOY_POVFORWARD, 0.f, 100.f}, {JOY_POVRIGHT, 100.f, 0.f},
         {JOY_POVBACKWARD, 0.f, -100.f}, {JOY_POVLEFT, -100.f, 0.f},   {4500, 70.7107f, 70.7107f},
+        {3000, 50.f, 86.6025f}, // a continuous hat is read in continuous units
     };
     standin::FakeJoystick device;
     device.capabilities = JOYCAPS_HASPOV | JOYCAPS_POVCTS;

@@ -20,6 +20,9 @@
 // stand-in follows it), and ERROR_ACCESS_DENIED from DestroyWindow and from
 // SetWindowLongPtrW(GWLP_WNDPROC) on a dead handle (the stand-in names the
 // bad handle, ERROR_INVALID_WINDOW_HANDLE, as Windows does).
+//
+// platform/DIFFERENCES.md lists every case in which the probe lets the two
+// platforms differ, with the reason.
 #include "TestWindows.hpp"
 
 #include <gtest/gtest.h>

@@ -162,8 +162,9 @@ TEST_F(SizeMove, AFrameDragRunsTheLoopInTheOrderWindowsGives)
                                                      : drag.command - SC_SIZE + HTLEFT - WMSZ_LEFT),
             msgW("top", WM_SYSCOMMAND, drag.command), msg("top", WM_GETMINMAXINFO),
             msg("top", WM_ENTERSIZEMOVE)};
-        for (std::size_t i = 0; i < drag.moves.size(); ++i)
-            expected.insert(expected.end(), drag.perMove.begin(), drag.perMove.end());
+        // The movements were queued one after another before the loop read
+        // any: they arrive as one, at the last position.
+        expected.insert(expected.end(), drag.perMove.begin(), drag.perMove.end());
         expected.push_back(msgWL("top", WM_CAPTURECHANGED, 0, 0));
         expected.push_back(msg("top", WM_EXITSIZEMOVE));
         if (drag.escape)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ios>
+#include <vector>
 
 using namespace kxtest;
 
@@ -185,5 +187,271 @@ TEST_F(WindowFrameProbe, AMaximisedFrameHangsOutsideTheScreen)
     GetWindowRect(top, &rect);
     EXPECT_EQ(100, rect.left);
     EXPECT_EQ(400, rect.right - rect.left);
+}
+
+// Maximised, minimised from there, and restored: the window opens maximised
+// again, then goes back to its normal place.
+TEST_F(WindowFrameProbe, MaximiseMinimiseAndRestoreTwice)
+{
+    HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300);
+    SetForegroundWindow(top);
+    pumpMessages();
+    log().keepOnly({WM_QUERYOPEN, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING, WM_NCCALCSIZE,
+                    WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE});
+    const std::vector<ExpectedMessage> toMaximised{
+        msg("top", WM_GETMINMAXINFO),
+        msg("top", WM_WINDOWPOSCHANGING),
+        msg("top", WM_GETMINMAXINFO),
+        msgW("top", WM_NCCALCSIZE, TRUE),
+        msg("top", WM_WINDOWPOSCHANGED),
+        msgWL("top", WM_MOVE, 0, MAKELPARAM(0, 19)),
+        msgWL("top", WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1920, 1061)),
+    };
+    std::vector<ExpectedMessage> reopened{msg("top", WM_QUERYOPEN)};
+    reopened.insert(reopened.end(), toMaximised.begin(), toMaximised.end());
+    // Where the minimised window goes differs (see MinimiseAndRestore).
+    struct Step
+    {
+        const char* what;
+        int command;
+        std::vector<ExpectedMessage> expected;
+        BOOL zoomed;
+    };
+    const Step steps[] = {
+        {"maximise", SW_MAXIMIZE, toMaximised, TRUE},
+        {"maximise again", SW_MAXIMIZE, {}, TRUE},
+        {"minimise",
+         SW_MINIMIZE,
+         {msg("top", WM_WINDOWPOSCHANGING), msg("top", WM_GETMINMAXINFO),
+          msgW("top", WM_NCCALCSIZE, TRUE), msg("top", WM_WINDOWPOSCHANGED),
+          msgW("top", WM_MOVE, 0), msgWL("top", WM_SIZE, SIZE_MINIMIZED, 0)},
+         FALSE},
+        {"restore from minimised", SW_RESTORE, reopened, TRUE},
+        {"restore from maximised",
+         SW_RESTORE,
+         {msg("top", WM_WINDOWPOSCHANGING), msg("top", WM_GETMINMAXINFO),
+          msgW("top", WM_NCCALCSIZE, TRUE), msg("top", WM_WINDOWPOSCHANGED),
+          msgWL("top", WM_MOVE, 0, MAKELPARAM(104, 123)),
+          msgWL("top", WM_SIZE, SIZE_RESTORED, MAKELPARAM(392, 273))},
+         FALSE},
+    };
+    for (const Step& step : steps)
+    {
+        log().clear();
+        ShowWindow(top, step.command);
+        std::printf("--- %s\n%s", step.what, describe(log().seen()).c_str());
+        EXPECT_TRUE(matchesSequence(log().seen(), step.expected)) << step.what;
+        EXPECT_EQ(step.zoomed, IsZoomed(top)) << step.what;
+    }
+    log().keepOnly({});
+}
+
+// A pop-up hears its size and place right after WM_CREATE, shown or not; an
+// overlapped window only when it is first shown.
+TEST_F(WindowFrameProbe, APopupHearsItsSizeRightAfterCreation)
+{
+    log().keepOnly({WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
+                    WM_WINDOWPOSCHANGED});
+    for (DWORD visible : {DWORD{0}, DWORD{WS_VISIBLE}})
+    {
+        log().clear();
+        HWND popup = make(WS_POPUP | visible, 200, 100, "popup");
+        std::vector<ExpectedMessage> expected{
+            msg("popup", WM_NCCREATE),
+            msgW("popup", WM_NCCALCSIZE, FALSE),
+            msg("popup", WM_CREATE),
+            msgWL("popup", WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100)),
+            msgWL("popup", WM_MOVE, 0, MAKELPARAM(100, 100)),
+        };
+        if (visible)
+            expected.insert(expected.end(), {msgW("popup", WM_SHOWWINDOW, TRUE),
+                                             msg("popup", WM_WINDOWPOSCHANGED)});
+        std::printf("--- pop-up created %s\n%s", visible ? "visible" : "hidden",
+                    describe(log().seen()).c_str());
+        EXPECT_TRUE(matchesSequence(log().seen(), expected));
+        DestroyWindow(popup);
+        created.pop_back();
+    }
+    log().keepOnly({});
+}
+} // namespace
+
+namespace
+{
+// Minimising the active window takes its focus away; restoring gives it back.
+// Wine also sends WM_ACTIVATE after the focus when restoring.
+TEST_F(WindowFrameProbe, MinimisingTakesTheFocusAndRestoringGivesItBack)
+{
+    HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300);
+    SetForegroundWindow(top);
+    SetFocus(top);
+    pumpMessages();
+    log().keepOnly(
+        {WM_KILLFOCUS, WM_SETFOCUS, WM_ACTIVATE, WM_WINDOWPOSCHANGED, WM_SIZE, WM_QUERYOPEN});
+    log().clear();
+    ShowWindow(top, SW_MINIMIZE);
+    std::printf("--- minimise\n%s", describe(log().seen()).c_str());
+    EXPECT_TRUE(matchesSequence(log().seen(),
+                                {msgW("top", WM_KILLFOCUS, 0), msg("top", WM_WINDOWPOSCHANGED),
+                                 msgWL("top", WM_SIZE, SIZE_MINIMIZED, 0)}));
+    EXPECT_EQ(nullptr, GetFocus());
+    EXPECT_EQ(top, GetActiveWindow());
+    log().clear();
+    ShowWindow(top, SW_RESTORE);
+    std::printf("--- restore\n%s", describe(log().seen()).c_str());
+    EXPECT_TRUE(matchesSequence(log().seen(),
+                                {msg("top", WM_QUERYOPEN), msg("top", WM_WINDOWPOSCHANGED),
+                                 msgW("top", WM_SIZE, SIZE_RESTORED), msgW("top", WM_SETFOCUS, 0),
+                                 optionalMsg("top", WM_ACTIVATE)}));
+    EXPECT_EQ(top, GetFocus());
+    log().keepOnly({});
+}
+
+// The frame each style and extended style gives, and the extended style a
+// window is created with: the raised edge goes with dialog and sizing frames
+// unless a static edge takes its place, and always with overlapped windows.
+TEST_F(WindowFrameProbe, FramesAndExtendedStylesOfStyleCombinations)
+{
+    struct Case
+    {
+        DWORD style, exStyle;
+        RECT adjusted; // of {0, 0, 100, 100}
+        LONG createdExStyle;
+    };
+    const Case cases[] = {
+        {WS_OVERLAPPEDWINDOW, 0, {-4, -23, 104, 104}, WS_EX_WINDOWEDGE},
+        {WS_OVERLAPPEDWINDOW,
+         WS_EX_CLIENTEDGE,
+         {-6, -25, 106, 106},
+         WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE},
+        {WS_OVERLAPPEDWINDOW,
+         WS_EX_STATICEDGE,
+         {-3, -22, 103, 103},
+         WS_EX_WINDOWEDGE | WS_EX_STATICEDGE},
+        {WS_OVERLAPPEDWINDOW,
+         WS_EX_TOOLWINDOW,
+         {-4, -20, 104, 104},
+         WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW},
+        {WS_POPUP, WS_EX_WINDOWEDGE, {0, 0, 100, 100}, 0},
+        {WS_POPUP, WS_EX_DLGMODALFRAME, {-3, -3, 103, 103}, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE},
+        {WS_POPUP | WS_BORDER, WS_EX_STATICEDGE, {-2, -2, 102, 102}, WS_EX_STATICEDGE},
+        {WS_POPUP | WS_THICKFRAME, 0, {-3, -3, 103, 103}, WS_EX_WINDOWEDGE},
+        {WS_POPUP | WS_THICKFRAME, WS_EX_STATICEDGE, {-2, -2, 102, 102}, WS_EX_STATICEDGE},
+        {WS_POPUP | WS_THICKFRAME,
+         WS_EX_DLGMODALFRAME,
+         {-4, -4, 104, 104},
+         WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE},
+        {WS_POPUP | WS_CAPTION, WS_EX_STATICEDGE, {-2, -21, 102, 102}, WS_EX_STATICEDGE},
+        {WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         WS_EX_TOOLWINDOW,
+         {-3, -19, 103, 103},
+         WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE},
+    };
+    for (const Case& c : cases)
+    {
+        RECT rect{0, 0, 100, 100};
+        AdjustWindowRectEx(&rect, c.style, FALSE, c.exStyle);
+        EXPECT_EQ(c.adjusted.left, rect.left) << std::hex << c.style << " " << c.exStyle;
+        EXPECT_EQ(c.adjusted.top, rect.top) << std::hex << c.style << " " << c.exStyle;
+        EXPECT_EQ(c.adjusted.right, rect.right) << std::hex << c.style << " " << c.exStyle;
+        HWND window =
+            CreateWindowExW(c.exStyle, L"KelmoLimitsWindow", L"frame", c.style, 10, 10, 300, 200,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        EXPECT_EQ(c.createdExStyle, GetWindowLongW(window, GWL_EXSTYLE))
+            << std::hex << c.style << " " << c.exStyle;
+        const LONG frameWidth = c.adjusted.right - c.adjusted.left - 100;
+        const LONG frameHeight = c.adjusted.bottom - c.adjusted.top - 100;
+        EXPECT_EQ(300 - frameWidth, clientSize(window).cx);
+        EXPECT_EQ(200 - frameHeight, clientSize(window).cy);
+        DestroyWindow(window);
+    }
+    const int metrics[][2] = {{SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CXMIN, 116},
+                              {SM_CYMIN, 27},     {SM_CYCAPTION, 19}, {SM_CXFRAME, 4},
+                              {SM_CXDLGFRAME, 3}, {SM_CXEDGE, 2},     {SM_CYSMCAPTION, 16}};
+    for (const auto& metric : metrics)
+        EXPECT_EQ(metric[1], GetSystemMetrics(metric[0])) << metric[0];
+}
+
+TEST_F(WindowFrameProbe, DefaultPositionAndSize)
+{
+    HWND window = CreateWindowExW(0, L"KelmoLimitsWindow", L"default", WS_OVERLAPPEDWINDOW,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    created.push_back(window);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(0, rect.left);
+    EXPECT_EQ(0, rect.top);
+    EXPECT_EQ(1440, rect.right);
+    EXPECT_EQ(810, rect.bottom);
+}
+
+// WS_MAXIMIZE at creation: the window hears of its size as given (a pop-up at
+// once, as restored), then is maximised before it is shown.
+TEST_F(WindowFrameProbe, CreatedMaximised)
+{
+    log().keepOnly({WM_CREATE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_SHOWWINDOW});
+    HWND popup = make(WS_POPUP | WS_MAXIMIZE, 400, 300, "popup");
+    std::printf("--- pop-up created maximised\n%s", describe(log().seen()).c_str());
+    EXPECT_TRUE(matchesSequence(log().seen(),
+                                {msg("popup", WM_CREATE),
+                                 msgWL("popup", WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300)),
+                                 msgWL("popup", WM_MOVE, 0, MAKELPARAM(100, 100)),
+                                 msg("popup", WM_WINDOWPOSCHANGED), msgWL("popup", WM_MOVE, 0, 0),
+                                 msgWL("popup", WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1920, 1080))}));
+    EXPECT_TRUE(IsZoomed(popup));
+    EXPECT_FALSE(IsWindowVisible(popup));
+    log().clear();
+    HWND top = make(WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | WS_VISIBLE, 400, 300);
+    std::printf("--- overlapped window created maximised and visible\n%s",
+                describe(log().seen()).c_str());
+    EXPECT_TRUE(matchesSequence(log().seen(),
+                                {msg("top", WM_CREATE), msg("top", WM_WINDOWPOSCHANGED),
+                                 msgWL("top", WM_MOVE, 0, MAKELPARAM(0, 19)),
+                                 msgWL("top", WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1920, 1061)),
+                                 msgW("top", WM_SHOWWINDOW, TRUE), msg("top", WM_WINDOWPOSCHANGED),
+                                 msgWL("top", WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1920, 1061)),
+                                 msgWL("top", WM_MOVE, 0, MAKELPARAM(0, 19))}));
+    RECT rect{};
+    GetWindowRect(top, &rect);
+    EXPECT_EQ(-4, rect.left);
+    EXPECT_EQ(1084, rect.bottom);
+    log().keepOnly({});
+}
+
+// The update region's bounding box gathers the invalidated parts; validating
+// one part leaves the others.
+TEST_F(WindowFrameProbe, UpdateRectangles)
+{
+    HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300);
+    pumpMessages();
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    const RECT first{10, 10, 20, 20};
+    const RECT second{100, 100, 110, 120};
+    InvalidateRect(top, &first, TRUE);
+    InvalidateRect(top, &second, FALSE);
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(10, update.left);
+    EXPECT_EQ(120, update.bottom);
+    ValidateRect(top, &first);
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(100, update.left);
+    EXPECT_EQ(100, update.top);
+    InvalidateRect(top, &first, FALSE);
+    PAINTSTRUCT paint{};
+    BeginPaint(top, &paint);
+    EXPECT_EQ(10, paint.rcPaint.left);
+    EXPECT_EQ(110, paint.rcPaint.right);
+    EndPaint(top, &paint);
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    const RECT outside{500, 500, 600, 600};
+    InvalidateRect(top, &outside, FALSE);
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE)) << "nothing of it is in the client area";
+    InvalidateRect(top, nullptr, FALSE);
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(392, update.right);
+    EXPECT_EQ(273, update.bottom);
+    ValidateRect(top, nullptr);
 }
 } // namespace

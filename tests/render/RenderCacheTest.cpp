@@ -8,9 +8,14 @@
 #include <kelmo/graphics/Shader.hpp>
 #include <kelmo/graphics/Sprite.hpp>
 
+#include "ShaderInternals.hpp"
+
 #include <standin/gl_control.hpp>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <limits>
 
 #include <GL/gl.h>
 
@@ -366,6 +371,39 @@ TEST_F(RenderCache, SpriteDrawsItsQuadWithItsTextureAndTransform)
     EXPECT_EQ(countStartingWith(calls, "glLoadMatrixf"), 1u); // the texture matrix only
 }
 
+TEST_F(RenderCache, ClearSendsTheColourWithItsAlpha)
+{
+    startRecording();
+    window->clear(kx::Color(51, 102, 204, 128));
+    const std::vector<std::string> calls = stopRecording();
+    EXPECT_TRUE(containsInOrder(
+        calls, {"glClearColor(0.2, 0.4, 0.8, 0.501961)", call("glClear", {GL_COLOR_BUFFER_BIT})}));
+}
+
+TEST_F(RenderCache, ShaderIsUnboundAfterItsDrawAndOnReset)
+{
+    ASSERT_TRUE(kx::Shader::isAvailable());
+    kx::Shader shader;
+    kx::priv::ShaderInternals::program(shader) = 7;
+    kx::RenderStates shaded = kx::RenderStates::defaultStates;
+    shaded.shader = &shader;
+    drawQuad();
+    standin::executeGlCommands(false); // program 7 does not exist
+    startRecording();
+    drawQuad(shaded);
+    drawQuad();
+    const std::vector<std::string> drawn = stopRecording();
+    EXPECT_TRUE(containsInOrder(
+        drawn, {"glUseProgramObjectARB(7)", call("glDrawArrays", {GL_TRIANGLE_STRIP, 0, 4}),
+                "glUseProgramObjectARB(0)", call("glDrawArrays", {GL_TRIANGLE_STRIP, 0, 4})}));
+    EXPECT_EQ(countStartingWith(drawn, "glUseProgramObjectARB"), 2u);
+
+    startRecording();
+    window->resetGlState();
+    EXPECT_EQ(countStartingWith(stopRecording(), "glUseProgramObjectARB(0)"), 1u);
+    standin::executeGlCommands(true);
+}
+
 TEST_F(RenderCache, ResizeKeepsTheViewAndReappliesIt)
 {
     drawQuad();
@@ -419,6 +457,48 @@ TEST(RenderTargetViewport, PixelsRoundHalvesUp)
             << c.size.x << "x" << c.size.y << " viewport " << c.viewport.left << ","
             << c.viewport.top << "," << c.viewport.width << "," << c.viewport.height;
     }
+}
+
+// Fractions or targets so large that the pixel values leave the int range
+// are clamped to it (UBSan reports the overflow they used to make).
+TEST(RenderTargetViewport, HugeViewportsClampToTheIntRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        kx::Vector2u size;
+        kx::FloatRect viewport;
+        kx::IntRect pixels;
+    };
+    const Case cases[] = {
+        {{300, 400}, {0, 0, 1e7f, 1e7f}, {0, 0, INT_MAX, INT_MAX}},
+        {{300, 400}, {-1e9f, -1e9f, 1, 1}, {INT_MIN, INT_MIN, 300, 400}},
+        {{4000000000u, 4000000000u}, {0, 0, 1, 1}, {0, 0, INT_MAX, INT_MAX}},
+        {{300, 400}, {1e38f, 0, 1e38f, 1}, {INT_MAX, 0, INT_MAX, 400}},
+        {{300, 400}, {nan, 0, 1, nan}, {0, 0, 300, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SizedTarget target(c.size);
+        kx::View view;
+        view.setViewport(c.viewport);
+        EXPECT_EQ(target.getViewport(view), c.pixels)
+            << c.size.x << "x" << c.size.y << " viewport " << c.viewport.left << ","
+            << c.viewport.top << "," << c.viewport.width << "," << c.viewport.height;
+    }
+}
+
+TEST_F(RenderCache, HugeViewportIsSentClampedFromTheBottom)
+{
+    drawQuad();
+    kx::View tall = window->getView();
+    // 2e9 pixels down and 2e9 high: their sum is past the int range.
+    tall.setViewport(kx::FloatRect(0, 5e6f, 1, 5e6f));
+    window->setView(tall);
+    startRecording();
+    drawQuad();
+    EXPECT_TRUE(
+        containsInOrder(stopRecording(), {call("glViewport", {0, INT_MIN, 300, 2000000000})}));
 }
 
 TEST(RenderTargetViewport, FailedActivationSendsNothing)

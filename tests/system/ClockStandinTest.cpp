@@ -3,6 +3,8 @@
 
 #include <standin/kernel_control.hpp>
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -15,7 +17,11 @@ protected:
         standin::useVirtualCounter(true);
         standin::setCounter(1000);
     }
-    void TearDown() override { standin::useVirtualCounter(false); }
+    void TearDown() override
+    {
+        standin::setCounterStepPerRead(0);
+        standin::useVirtualCounter(false);
+    }
 };
 } // namespace
 
@@ -31,6 +37,25 @@ TEST_F(VirtualCounter, RestartReturnsTheSpanAndCountsOnFromTheSameReading)
     EXPECT_EQ(clock.elapsed().microseconds, 7);
 }
 
+TEST_F(VirtualCounter, RestartsLoseNoTimeWhenEveryReadingMovesTheCounter)
+{
+    // 10 ticks (1 us) pass with every reading: restarts that read the counter
+    // once count every tick, a second reading would drop 1 us per restart.
+    standin::setCounterStepPerRead(10);
+    const std::int64_t before = 1000;
+    kx::Clock clock;
+    std::int64_t counted = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        standin::advanceCounter(100);
+        counted += clock.restart().microseconds;
+    }
+    counted += clock.elapsed().microseconds;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    EXPECT_EQ(counted, (now.QuadPart - before) / 10 - 1);
+}
+
 TEST_F(VirtualCounter, ReadingsRestoreTheThreadAffinityAndQueryTheFrequencyOnce)
 {
     const std::uint64_t mask = standin::threadAffinityMask();
@@ -42,6 +67,7 @@ TEST_F(VirtualCounter, ReadingsRestoreTheThreadAffinityAndQueryTheFrequencyOnce)
     EXPECT_EQ(standin::threadAffinityMask(), mask);
     EXPECT_EQ(standin::affinityChanges() - changesBefore, 12u); // restrict and restore per reading
     EXPECT_LE(standin::frequencyQueries() - queriesBefore, 1);
+    const std::int64_t queriesAfterFirstReadings = standin::frequencyQueries();
     (void)clock.elapsed();
-    EXPECT_EQ(standin::frequencyQueries(), standin::frequencyQueries());
+    EXPECT_EQ(standin::frequencyQueries(), queriesAfterFirstReadings);
 }

@@ -11,6 +11,8 @@ class DesktopMode : public ::testing::Test
 protected:
     void TearDown() override
     {
+        ChangeDisplaySettingsW(nullptr, 0);
+        standin::setDisplaySizes({});
         standin::setDesktopSize(1920, 1080);
         standin::setDesktopDepth(32);
     }
@@ -32,5 +34,55 @@ TEST_F(DesktopMode, EnumDisplaySettingsRefusesAnUnknownDeviceAndAMissingRecord)
     EXPECT_FALSE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, nullptr));
     EXPECT_TRUE(EnumDisplaySettingsW(nullptr, 0, &mode));
     EXPECT_FALSE(EnumDisplaySettingsW(nullptr, 1000, &mode));
+}
+
+DEVMODEW sizeRequest(DWORD width, DWORD height)
+{
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    mode.dmPelsWidth = width;
+    mode.dmPelsHeight = height;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    return mode;
+}
+
+// A display that offers more sizes lists each at three depths and switches
+// the desktop to them; going back restores the registry's mode.
+TEST_F(DesktopMode, OfferedSizesAreListedAndSwitchedTo)
+{
+    standin::setDisplaySizes({SIZE{1920, 1080}, SIZE{1280, 720}});
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, 3, &mode));
+    EXPECT_EQ(1280u, mode.dmPelsWidth);
+    EXPECT_EQ(32u, mode.dmBitsPerPel);
+    EXPECT_TRUE(EnumDisplaySettingsW(nullptr, 5, &mode));
+    EXPECT_EQ(8u, mode.dmBitsPerPel);
+    EXPECT_FALSE(EnumDisplaySettingsW(nullptr, 6, &mode));
+
+    DEVMODEW smaller = sizeRequest(1280, 720);
+    EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, ChangeDisplaySettingsW(&smaller, CDS_FULLSCREEN));
+    EXPECT_EQ(1280, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(720, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(kx::VideoMode(1280, 720, 32), kx::VideoMode::getDesktopMode());
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_REGISTRY_SETTINGS, &mode));
+    EXPECT_EQ(1920u, mode.dmPelsWidth) << "a fullscreen change is not remembered";
+
+    DEVMODEW unlisted = sizeRequest(800, 600);
+    EXPECT_EQ(DISP_CHANGE_BADMODE, ChangeDisplaySettingsW(&unlisted, CDS_FULLSCREEN));
+    EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, ChangeDisplaySettingsW(nullptr, 0));
+    EXPECT_EQ(kx::VideoMode(1920, 1080, 32), kx::VideoMode::getDesktopMode());
+}
+
+// A change made in the display's own settings becomes the mode to return to.
+TEST_F(DesktopMode, AChangeFromOutsideIsTheModeToReturnTo)
+{
+    standin::setDesktopSize(1280, 720);
+    EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, ChangeDisplaySettingsW(nullptr, 0));
+    EXPECT_EQ(kx::VideoMode(1280, 720, 32), kx::VideoMode::getDesktopMode());
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, 0, &mode));
+    EXPECT_EQ(1280u, mode.dmPelsWidth) << "by default the display offers its own size";
 }
 } // namespace

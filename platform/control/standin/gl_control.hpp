@@ -105,6 +105,9 @@ struct PixelFormatInfo
 
 // The formats every device context offers; index i is pixel format i + 1.
 std::vector<PixelFormatInfo> pixelFormats();
+// The descriptor of the last ChoosePixelFormat call that got as far as the
+// search (all zeros before the first).
+PIXELFORMATDESCRIPTOR lastPixelFormatRequest();
 // Replaces them. Each is drawn with the closest EGL configuration, so real
 // contexts still work on any of them. Set them before windows take formats.
 void setPixelFormats(const std::vector<PixelFormatInfo>& formats);
@@ -116,6 +119,13 @@ void setPixelFormats(const std::vector<PixelFormatInfo>& formats);
 // calls fail (-1: all of them). A failing wglMakeCurrent leaves the thread's
 // current context as it was, as a real failure does.
 void failWglCall(const char* name, DWORD error, int skip = 0, int times = -1);
+
+// Makes an OpenGL function refuse: the call has no effect and the next
+// glGetError of the thread's current context answers `error`
+// (GL_OUT_OF_MEMORY, GL_INVALID_OPERATION, ...); a refused glGenTextures
+// hands out zeros. After `skip` further calls succeed, the next `times` calls
+// are refused (-1: all of them).
+void failGlCall(const char* name, GLenum error, int skip = 0, int times = -1);
 
 struct ContextRequest
 {

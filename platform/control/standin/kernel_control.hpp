@@ -15,6 +15,9 @@ void useVirtualCounter(bool enabled);
 bool virtualCounterEnabled();
 void setCounter(std::int64_t ticks);
 void advanceCounter(std::int64_t ticks);
+// Every reading of the virtual counter moves it on by this many ticks after
+// returning it (default 0), so that two readings never agree.
+void setCounterStepPerRead(std::int64_t ticks);
 // Ticks per second of the virtual counter (default 10000000).
 void setCounterFrequency(std::int64_t ticksPerSecond);
 std::int64_t frequencyQueries();

@@ -33,6 +33,9 @@ KX_END_DECLS
 #ifndef ERROR_MESSAGE_SYNC_ONLY
 #define ERROR_MESSAGE_SYNC_ONLY 1159L
 #endif
+#ifndef ERROR_RESOURCE_TYPE_NOT_FOUND
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#endif
 #ifndef ERROR_RESOURCE_NAME_NOT_FOUND
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #endif
@@ -152,6 +155,10 @@ KX_END_DECLS
 #define WM_MOUSEWHEEL 0x020A
 #define WM_XBUTTONDOWN 0x020B
 #define WM_XBUTTONUP 0x020C
+#define WM_APPCOMMAND 0x0319
+#define APPCOMMAND_BROWSER_BACKWARD 1
+#define APPCOMMAND_BROWSER_FORWARD 2
+#define FAPPCOMMAND_MOUSE 0x8000
 #define WM_XBUTTONDBLCLK 0x020D
 #define WM_MOUSEHWHEEL 0x020E
 #define WM_MOUSELAST 0x020E
@@ -1028,6 +1035,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL WINAPI ShowWindow(HWND window, int command);
 BOOL WINAPI IsIconic(HWND window);
+BOOL WINAPI IsZoomed(HWND window);
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);

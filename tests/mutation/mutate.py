@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Deliberate one-line changes to the library, each built and tested alone.
+
+Reads mutations.txt beside this file: one change a line,
+    <file> | <text as it is> | <text as changed> | <what the change breaks>
+where the first occurrence of the text in the file is replaced ("\\n" stands
+for a line break). For each
+change the build folder is rebuilt and ctest run; a change that no test
+notices is reported as SURVIVED. The sources are restored after every change.
+
+    tests/mutation/mutate.py <build folder> [filter substring] [--jobs=N] [--from=LINE]
+"""
+import pathlib
+import subprocess
+import sys
+
+root = pathlib.Path(__file__).resolve().parents[2]
+
+
+def load(filter_text, first_line):
+    changes = []
+    for number, line in enumerate((root / "tests/mutation/mutations.txt").read_text().splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        parts = [part.strip() for part in line.split(" | ")]
+        if len(parts) != 4:
+            sys.exit(f"mutations.txt:{number}: expected four fields")
+        if number < first_line or (filter_text and filter_text not in line):
+            continue
+        parts[1] = parts[1].replace("\\n", "\n")
+        parts[2] = parts[2].replace("\\n", "\n")
+        changes.append((number, *parts))
+    return changes
+
+
+def run(build, jobs, command):
+    return subprocess.run(command, cwd=build, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          timeout=900).returncode
+
+
+def try_change(build, jobs, change):
+    number, file, before, after, note = change
+    path = root / file
+    original = path.read_text()
+    if before not in original:
+        return "NOT FOUND"
+    path.write_text(original.replace(before, after, 1))
+    try:
+        if run(build, jobs, ["cmake", "--build", ".", "-j", str(jobs)]) != 0:
+            return "NO BUILD"
+        failed = run(build, jobs, ["ctest", "-j", str(jobs), "--timeout", "120"])
+        return "killed" if failed else "SURVIVED"
+    except subprocess.TimeoutExpired:
+        return "killed (timeout)"
+    finally:
+        path.write_text(original)
+
+
+def main():
+    args = [arg for arg in sys.argv[1:] if not arg.startswith("--")]
+    jobs = 4
+    first_line = 1
+    for arg in sys.argv[1:]:
+        if arg.startswith("--jobs="):
+            jobs = int(arg.split("=", 1)[1])
+        if arg.startswith("--from="):
+            first_line = int(arg.split("=", 1)[1])
+    if not args:
+        sys.exit(__doc__)
+    build = pathlib.Path(args[0]).resolve()
+    changes = load(args[1] if len(args) > 1 else "", first_line)
+    survived = 0
+    for change in changes:
+        verdict = try_change(build, jobs, change)
+        survived += verdict == "SURVIVED"
+        print(f"{verdict:16} {change[1]}:{change[0]}: {change[4]}", flush=True)
+    run(build, jobs, ["cmake", "--build", ".", "-j", str(jobs)])
+    print(f"{len(changes)} changes, {survived} survived")
+    return 1 if survived else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
