@@ -9,6 +9,7 @@
 //   kelmo_bench wall RUNS FRAMES     wall-time table, interleaved runs, one
 //                                    "wall <work> <library> <reference>" line
 //                                    per workload (microseconds per unit)
+//   kelmo_bench wall-demo RUNS FRAMES   the demo frame's line alone
 //   kelmo_bench check                every workload briefly, checked
 //   kelmo_bench count <work> ...     one side's work, for instruction counts:
 //     library N | reference N | library-grouped N       demo frames
@@ -169,11 +170,16 @@ Work demoWork(long frames, const Texels& picture)
     return work;
 }
 
+// A run lasts long enough (about 10 frames' worth of 1000 sprites) that the
+// scheduling of llvmpipe's threads averages out within it.
 Work spritesWork(long n, long frames, const Texels& picture)
 {
     const std::string name = std::to_string(n) + " sprites (1 view)";
-    Work work{
-        "sprites-" + std::to_string(n), name, std::max(1L, frames * 10 / std::max(n, 10L)), {}, {}};
+    Work work{"sprites-" + std::to_string(n),
+              name,
+              std::max(2L, frames * 100 / std::max(n, 10L)),
+              {},
+              {}};
     work.unit = [n](Side& side, long unit) { side.spritesFrame(unit, n); };
     work.check = [n, name, &picture](Side& side, bool onLibrarySide, long last)
     { checkView(side, onLibrarySide, name, 0, spriteQuads(n, frameTime(last), picture)); };
@@ -355,9 +361,17 @@ int wallTable(int runs, long frames, bool brief)
     }
     figures = startupFigures(brief ? 1 : std::max(3, runs / 2));
     printFigures(Work{"startup", "start-up to the first frame", 1, {}, {}}, figures);
-    // The demo frame with the stand-in's presenter to an X display on has no
-    // row until that presenter exists.
-    std::printf("skip demo-x11 (no presenter to an X display in this build)\n");
+    return 0;
+}
+
+// The demo frame alone: bench/run.sh runs it again with the stand-in's
+// presenter to an X display on (KELMO_STANDIN_X11).
+int wallDemo(int runs, long frames)
+{
+    const Texels picture = generatedPicture();
+    Pair pair{Pictures{}};
+    const Work work = demoWork(frames, picture);
+    printFigures(work, interleaved(pair, work, runs));
     return 0;
 }
 
@@ -412,6 +426,9 @@ int main(int argc, char** argv)
         return bench::startupChild(argv[2], argc > 3 ? std::atoi(argv[3]) : -1);
     if (mode == "check")
         return bench::wallTable(1, 2, true);
+    if (mode == "wall-demo")
+        return bench::wallDemo(argc > 2 ? std::atoi(argv[2]) : 15,
+                               argc > 3 ? std::atol(argv[3]) : 40);
     if (mode == "wall")
         return bench::wallTable(argc > 2 ? std::atoi(argv[2]) : 15,
                                 argc > 3 ? std::atol(argv[3]) : 40, false);

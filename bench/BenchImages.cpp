@@ -1,7 +1,5 @@
 #include "BenchImages.hpp"
 
-#include <stb_image.h>
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -77,18 +75,6 @@ std::vector<ImageWork> imageWorks(const std::string& folder, bool large)
     return {{"images-demo", "demo pictures", {demo.first, demo.second}},
             {"images-png", "2048x2048 PNG", {png}},
             {"images-jpeg", "2048x2048 JPEG", {jpeg}}};
-}
-
-Texels decodeFile(const std::string& file)
-{
-    Texels texels;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &texels.width, &texels.height, &channels, 4);
-    if (pixels == nullptr)
-        return Texels{};
-    texels.rgba.assign(pixels, pixels + static_cast<std::size_t>(texels.width) * texels.height * 4);
-    stbi_image_free(pixels);
-    return texels;
 }
 
 } // namespace bench

@@ -24,7 +24,8 @@ Pictures demoPictures();
 // files, written into `folder` first when they are not there yet.
 std::vector<ImageWork> imageWorks(const std::string& folder, bool large);
 
-// The picture as stb_image decodes it; empty when it cannot.
+// The picture as Debian's stb_image decodes it (not the library's copy of
+// the decoder); empty when it cannot.
 Texels decodeFile(const std::string& file);
 
 } // namespace bench

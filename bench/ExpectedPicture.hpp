@@ -29,7 +29,7 @@ struct Quad
     const Texels* texels = nullptr;
 };
 
-// The quads of the demo's view 0 or 1 at time t (the sprite shows the whole
+// The quad of the demo's view 0 or 1 at time t (the sprite shows the whole
 // picture; view 0 turns about its centre, view 1 slides).
 Quad demoQuad(int view, float t, const Texels& picture);
 

@@ -36,6 +36,15 @@ bool fill(kx::Texture& texture, const std::string& file)
     return true;
 }
 
+// The native main window, destroyed (with its views) after everything the
+// library made over them: the render windows release their device contexts
+// while the views still exist.
+struct MainWindow
+{
+    HWND handle;
+    ~MainWindow() { DestroyWindow(handle); }
+};
+
 float faultShift()
 {
     return fault() == Fault::LibraryPixels ? 3.f : 0.f;
@@ -45,9 +54,10 @@ class LibrarySide : public Side
 {
 public:
     explicit LibrarySide(const Pictures& pictures)
-        : main(CreateWindowExA(0, "STATIC", "bench", WS_POPUP | WS_VISIBLE, 100, 100, 660, 440,
-                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)),
-          view1(makeView(main, 20)), view2(makeView(main, 340)), window1(view1), window2(view2)
+        : main{CreateWindowExA(0, "STATIC", "bench", WS_POPUP | WS_VISIBLE, 100, 100, 660, 440,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)},
+          view1(makeView(main.handle, 20)), view2(makeView(main.handle, 340)), window1(view1),
+          window2(view2)
     {
         fill(texture1, pictures.first);
         if (!pictures.second.empty())
@@ -61,7 +71,6 @@ public:
         sprite1->setOrigin(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f);
         sprite1->setPosition(sprite1->getOrigin().x + faultShift(), sprite1->getOrigin().y);
     }
-    ~LibrarySide() override { DestroyWindow(main); }
 
     void demoFrame(long frame) override
     {
@@ -155,7 +164,7 @@ public:
     }
 
 private:
-    HWND main;
+    MainWindow main;
     HWND view1;
     HWND view2;
     kx::RenderWindow window1;

@@ -1,5 +1,7 @@
 #include "ReferenceSide.hpp"
 
+#include "BenchImages.hpp"
+
 #define EGL_NO_X11
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -7,7 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <stb_image.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -124,22 +126,59 @@ private:
     EGLDisplay own;
 };
 
+// stb_image as Debian ships it (libstb), the decoder a program would pick.
+// Loaded by name: the library compiles its own copy of the decoder (with its
+// allocation hooks and zeroed locals) into this program, and a plain link
+// would bind the reference to that copy.
+struct PlainDecoder
+{
+    unsigned char* (*load)(const char*, int*, int*, int*, int) = nullptr;
+    void (*free)(void*) = nullptr;
+    const char* (*failureReason)() = nullptr;
+
+    PlainDecoder()
+    {
+        void* library = dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+        {
+            std::fprintf(stderr, "reference: no libstb.so.0 (%s)\n", dlerror());
+            return;
+        }
+        load = reinterpret_cast<decltype(load)>(dlsym(library, "stbi_load"));
+        free = reinterpret_cast<decltype(free)>(dlsym(library, "stbi_image_free"));
+        failureReason =
+            reinterpret_cast<decltype(failureReason)>(dlsym(library, "stbi_failure_reason"));
+    }
+};
+
+const PlainDecoder& plainDecoder()
+{
+    static const PlainDecoder decoder;
+    return decoder;
+}
+
 // A picture decoded by stb_image, released with its own free function.
 struct Decoded
 {
     int width = 0;
     int height = 0;
-    stbi_uc* pixels = nullptr;
+    unsigned char* pixels = nullptr;
 
     explicit Decoded(const std::string& file)
     {
+        const PlainDecoder& stb = plainDecoder();
         int channels = 0;
-        pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+        if (stb.load != nullptr)
+            pixels = stb.load(file.c_str(), &width, &height, &channels, 4);
         if (pixels == nullptr)
             std::fprintf(stderr, "reference: cannot load %s (%s)\n", file.c_str(),
-                         stbi_failure_reason());
+                         stb.failureReason ? stb.failureReason() : "no decoder");
     }
-    ~Decoded() { stbi_image_free(pixels); }
+    ~Decoded()
+    {
+        if (pixels != nullptr)
+            plainDecoder().free(pixels);
+    }
     Decoded(const Decoded&) = delete;
     Decoded& operator=(const Decoded&) = delete;
 };
@@ -418,6 +457,17 @@ private:
 std::unique_ptr<Side> makeReferenceSide(const Pictures& pictures)
 {
     return std::make_unique<ReferenceSide>(pictures);
+}
+
+Texels decodeFile(const std::string& file)
+{
+    const Decoded decoded(file);
+    if (decoded.pixels == nullptr)
+        return Texels{};
+    Texels texels{decoded.width, decoded.height, {}};
+    texels.rgba.assign(decoded.pixels,
+                       decoded.pixels + static_cast<std::size_t>(texels.width) * texels.height * 4);
+    return texels;
 }
 
 } // namespace bench

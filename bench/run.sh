@@ -99,6 +99,30 @@ empty=$(collected startup none)
 countLibrary[startup]=$(($(collected startup library) - empty))
 countReference[startup]=$(($(collected startup reference) - empty))
 
+# The demo frame with the stand-in's presenter to an X display on
+# (KELMO_STANDIN_X11), on a private Xvfb display when Xvfb is installed,
+# against the same reference (which presents into memory only). Wall time
+# only: the presenter works on a thread of its own at its own pace, so the
+# difference of two frame counts under callgrind does not isolate a frame.
+if command -v Xvfb >/dev/null; then
+    display=90
+    while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do
+        [ -e "/tmp/.X11-unix/X${display}" ] && break
+        sleep 0.1
+    done
+    echo "== the demo frame with the X11 presenter on display :$display" >&2
+    read -r _ _ library reference _ < <(DISPLAY=":$display" KELMO_STANDIN_X11=1 LP_NUM_THREADS=2 \
+        taskset -c "$cpus" "$bench" wall-demo 15 40 | grep '^wall demo')
+    wallLibrary[demo-x11]=$library
+    wallReference[demo-x11]=$reference
+    kill "$xvfb"
+fi
+
 row() { # row <key> <label> <instruction goal> <wall goal>
     local key=$1 label=$2 goalCount=$3 goalWall=$4
     local ci cr wl wr
@@ -124,7 +148,13 @@ row images-demo "image file -> texture: demo pictures (both)" 1.10 1.10
 row images-png "image file -> texture: 2048x2048 PNG" 1.10 1.10
 row images-jpeg "image file -> texture: 2048x2048 JPEG" 1.10 1.10
 row startup "start-up to the first frame" - -
-echo "| demo frame with the X presenter on | not measured: no presenter to an X display in this build | | | | | |"
+if [ -n "${wallLibrary[demo-x11]:-}" ]; then
+    wl=${wallLibrary[demo-x11]} wr=${wallReference[demo-x11]}
+    printf "| %s | - | - | - | %.0f | %.0f | %s |\n" "demo frame with the X11 presenter on (Xvfb)" \
+        "$wl" "$wr" "$(ratio "$wl" "$wr")"
+else
+    echo "| demo frame with the X11 presenter on | not measured: no Xvfb | | | | | |"
+fi
 echo
 echo "Goals: instructions <= 1.03 and wall <= 1.05 for the demo frame; <= 1.05 both for sprites;"
 echo "<= 1.10 both for image files; none for start-up (the library's temporary contexts are required)."
