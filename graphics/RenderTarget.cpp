@@ -13,7 +13,10 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace kx
 {
@@ -27,13 +30,34 @@ namespace
 constexpr std::size_t vertexCacheSize = 4;
 
 // One warning about blend equations for the whole process.
-bool blendEquationWarned = false;
+std::atomic<bool> blendEquationWarned{false};
 
 GLenum primitiveMode(PrimitiveType type)
 {
     static const GLenum modes[] = {GL_POINTS,         GL_LINES,        GL_LINE_STRIP, GL_TRIANGLES,
                                    GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS};
     return modes[type];
+}
+
+// A pixel coordinate as OpenGL takes it: products beyond the int range (a
+// huge viewport fraction or target) are clamped instead of overflowing, and
+// a NaN counts as 0.
+int clampedPixel(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Rounds to the nearest pixel as the float arithmetic of the viewport does,
+// halves going up.
+int viewportPixel(float size, float fraction)
+{
+    return clampedPixel(static_cast<double>(size * fraction + 0.5f));
 }
 
 std::uint64_t revisionOf(const Texture* texture)
@@ -79,10 +103,8 @@ IntRect RenderTarget::getViewport(const View& of) const
     const float width = static_cast<float>(getSize().x);
     const float height = static_cast<float>(getSize().y);
     const FloatRect& viewport = of.getViewport();
-    return IntRect(static_cast<int>(width * viewport.left + 0.5f),
-                   static_cast<int>(height * viewport.top + 0.5f),
-                   static_cast<int>(width * viewport.width + 0.5f),
-                   static_cast<int>(height * viewport.height + 0.5f));
+    return IntRect(viewportPixel(width, viewport.left), viewportPixel(height, viewport.top),
+                   viewportPixel(width, viewport.width), viewportPixel(height, viewport.height));
 }
 
 Vector2f RenderTarget::mapPixelToCoords(const Vector2i& point) const
@@ -117,7 +139,7 @@ Vector2i RenderTarget::mapCoordsToPixel(const Vector2f& point, const View& of) c
                     static_cast<float>(viewport.top);
     // Rounded, so that a pixel mapped to the world and back is the same
     // pixel despite the float error of the two matrices.
-    return Vector2i(static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f)));
+    return Vector2i(clampedPixel(std::floor(x + 0.5f)), clampedPixel(std::floor(y + 0.5f)));
 }
 
 void RenderTarget::draw(const Drawable& drawable, const RenderStates& states)
@@ -216,7 +238,10 @@ void RenderTarget::initialize()
 void RenderTarget::applyCurrentView()
 {
     const IntRect viewport = getViewport(view);
-    const int top = static_cast<int>(getSize().y) - (viewport.top + viewport.height);
+    // OpenGL counts y from the bottom; in 64 bits, as the sum of a huge top and
+    // height leaves the int range.
+    const int top = clampedPixel(
+        static_cast<double>(std::int64_t{getSize().y} - viewport.top - viewport.height));
     glViewport(viewport.left, top, viewport.width, viewport.height);
 
     glMatrixMode(GL_PROJECTION);
@@ -249,13 +274,12 @@ void RenderTarget::applyBlendMode(const BlendMode& mode)
             glext::glBlendEquationEXT(equationToGlConstant(mode.colorEquation));
     }
     else if ((mode.colorEquation != BlendMode::Add || mode.alphaEquation != BlendMode::Add) &&
-             !blendEquationWarned)
+             !blendEquationWarned.exchange(true))
     {
         err() << "OpenGL extension EXT_blend_minmax and/or EXT_blend_subtract unavailable"
               << std::endl;
         err() << "Selecting a blend equation not possible" << std::endl;
         err() << "Ensure that hardware acceleration is enabled if available" << std::endl;
-        blendEquationWarned = true;
     }
     cache.lastBlendMode = mode;
 }

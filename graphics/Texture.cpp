@@ -12,6 +12,7 @@
 #include <kelmo/window/Window.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <ostream>
@@ -31,7 +32,7 @@ kx::Mutex& textureMutex()
 std::uint64_t revisionCounter = 1;
 bool maximumSizeRead = false;
 GLint maximumSize = 0;
-bool edgeClampWarned = false;
+std::atomic<bool> edgeClampWarned{false};
 
 std::uint64_t nextRevision()
 {
@@ -53,14 +54,58 @@ private:
     GLint name = 0;
 };
 
+// Errors left by earlier calls would be taken for those of the next one. A
+// lost context may answer an error forever, so the drain is bounded.
+void clearGlErrors()
+{
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+}
+
+const char* glErrorName(GLenum error)
+{
+    switch (error)
+    {
+    case GL_NO_ERROR:
+        return "no error reported";
+    case GL_INVALID_ENUM:
+        return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+        return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+        return "GL_INVALID_OPERATION";
+    case GL_OUT_OF_MEMORY:
+        return "GL_OUT_OF_MEMORY";
+    default:
+        return "an unknown OpenGL error";
+    }
+}
+
+// Replaces a rectangle of the bound texture's storage; false, with a line
+// naming the OpenGL error, when the driver refused it.
+bool uploadRectangle(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height,
+                     std::uint32_t x, std::uint32_t y)
+{
+    clearGlErrors();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
+                    static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR)
+        return true;
+    kx::err() << "Failed to update texture, OpenGL refused the pixels: " << glErrorName(error)
+              << std::endl;
+    return false;
+}
+
 void warnOnceWithoutEdgeClamp()
 {
-    if (edgeClampWarned)
+    if (edgeClampWarned.exchange(true))
         return;
     kx::err() << "OpenGL extension SGIS_texture_edge_clamp unavailable" << std::endl;
     kx::err() << "Artifacts may occur along texture edges" << std::endl;
     kx::err() << "Ensure that hardware acceleration is enabled if available" << std::endl;
-    edgeClampWarned = true;
 }
 
 GLint wrapMode(bool repeated)
@@ -129,6 +174,11 @@ bool Texture::create(std::uint32_t width, std::uint32_t height)
               << std::endl;
         return false;
     }
+    if (!GlResource::ensureActiveContext())
+    {
+        err() << "Failed to create texture, no OpenGL context is active" << std::endl;
+        return false;
+    }
     const std::uint32_t storageHeight = storageDimension(height);
     const std::uint32_t storageWidth = storageDimension(width);
     const std::uint32_t maximum = getMaximumSize();
@@ -139,24 +189,46 @@ bool Texture::create(std::uint32_t width, std::uint32_t height)
         return false;
     }
 
-    size = Vector2u(width, height);
-    storageSize = Vector2u(storageWidth, storageHeight);
-    flipped = false;
-
-    GlResource::ensureActiveContext();
-    if (glName == 0)
+    // Asked again: the size query's own context, when it was the first, hands
+    // the thread back to its internal context, which may be missing.
+    if (!GlResource::ensureActiveContext())
     {
-        GLuint name = 0;
+        err() << "Failed to create texture, no OpenGL context is active" << std::endl;
+        return false;
+    }
+    // One drain here: errors from here on are this creation's own.
+    clearGlErrors();
+    // A texture that already has a name keeps it and gets new storage under
+    // it; the fields change only once the storage exists.
+    GLuint name = glName;
+    if (name == 0)
         glGenTextures(1, &name);
-        glName = name;
+    if (name == 0)
+    {
+        err() << "Failed to create texture, OpenGL gave no texture name: "
+              << glErrorName(glGetError()) << std::endl;
+        return false;
     }
     priv::ensureGraphicsExtensions();
     TextureBindingGuard guard;
     if (!repeated && glext::SGIS_texture_edge_clamp == 0)
         warnOnceWithoutEdgeClamp();
-    glBindTexture(GL_TEXTURE_2D, glName);
+    glBindTexture(GL_TEXTURE_2D, name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(storageWidth),
                  static_cast<GLsizei>(storageHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+    {
+        err() << "Failed to create texture, OpenGL could not make its storage (" << storageWidth
+              << "x" << storageHeight << "): " << glErrorName(error) << std::endl;
+        if (name != glName)
+            glDeleteTextures(1, &name);
+        return false;
+    }
+    glName = name;
+    size = Vector2u(width, height);
+    storageSize = Vector2u(storageWidth, storageHeight);
+    flipped = false;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode(repeated));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(repeated));
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
@@ -191,9 +263,15 @@ bool Texture::loadFromImage(const Image& image, const IntRect& area)
     {
         if (!create(image.getSize().x, image.getSize().y))
             return false;
-        update(image);
+        const std::uint8_t* pixels = image.getPixelData();
+        TextureBindingGuard guard;
+        glBindTexture(GL_TEXTURE_2D, glName);
+        const bool uploaded = pixels != nullptr &&
+                              uploadRectangle(pixels, image.getSize().x, image.getSize().y, 0, 0);
+        flipped = false;
+        revision = nextRevision();
         glFlush();
-        return true;
+        return uploaded;
     }
 
     const IntRect clipped = clipToImage(area, imageWidth, imageHeight);
@@ -204,19 +282,17 @@ bool Texture::loadFromImage(const Image& image, const IntRect& area)
     TextureBindingGuard guard;
     glBindTexture(GL_TEXTURE_2D, glName);
     const std::uint8_t* pixels = image.getPixelData();
-    if (pixels != nullptr)
+    bool uploaded = pixels != nullptr;
+    const auto stride = static_cast<std::size_t>(imageWidth);
+    for (std::int32_t i = 0; uploaded && i < clipped.height; ++i)
     {
-        const auto stride = static_cast<std::size_t>(imageWidth);
-        for (std::int32_t i = 0; i < clipped.height; ++i)
-        {
-            const std::size_t first = static_cast<std::size_t>(clipped.left) +
-                                      (static_cast<std::size_t>(clipped.top) + i) * stride;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, i, clipped.width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            pixels + first * 4);
-        }
+        const std::size_t first = static_cast<std::size_t>(clipped.left) +
+                                  (static_cast<std::size_t>(clipped.top) + i) * stride;
+        uploaded = uploadRectangle(pixels + first * 4, static_cast<std::uint32_t>(clipped.width), 1,
+                                   0, static_cast<std::uint32_t>(i));
     }
     glFlush();
-    return true;
+    return uploaded;
 }
 
 void Texture::update(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height,
@@ -227,9 +303,8 @@ void Texture::update(const std::uint8_t* pixels, std::uint32_t width, std::uint3
     GlResource::ensureActiveContext();
     TextureBindingGuard guard;
     glBindTexture(GL_TEXTURE_2D, glName);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
-                    static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels);
+    if (!uploadRectangle(pixels, width, height, x, y))
+        return;
     flipped = false;
     revision = nextRevision();
 }
@@ -378,8 +453,12 @@ std::uint32_t Texture::getMaximumSize()
     if (!maximumSizeRead)
     {
         StandaloneContext context;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximumSize);
-        maximumSizeRead = true;
+        GLint answer = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &answer);
+        // Without any current context the query answers nothing: ask again
+        // next time rather than keep a maximum of 0 for the process.
+        maximumSize = answer;
+        maximumSizeRead = answer > 0;
     }
     return static_cast<std::uint32_t>(maximumSize);
 }

@@ -2,6 +2,19 @@
 
 #include <cwchar>
 
+namespace
+{
+// What ctype's widen answers for a byte the locale has no character for
+// (WEOF) is no code point; such bytes read as the replacement character.
+char32_t widenedCodePoint(const std::ctype<wchar_t>& facet, char byte)
+{
+    const wchar_t widened = facet.widen(byte);
+    if (widened == static_cast<wchar_t>(WEOF))
+        return U'\uFFFD';
+    return static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(widened));
+}
+} // namespace
+
 namespace kx
 {
 
@@ -13,8 +26,7 @@ String::String(const char* narrowText, const std::locale& locale)
     const std::size_t length = std::char_traits<char>::length(narrowText);
     codePoints.reserve(length + 1);
     for (const char* byte = narrowText; *byte != '\0'; ++byte)
-        codePoints +=
-            static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(facet.widen(*byte)));
+        codePoints += widenedCodePoint(facet, *byte);
 }
 
 String::String(const wchar_t* wideText)

@@ -152,8 +152,13 @@ namespace priv
 
 void GlContext::finishSetup()
 {
-    // The outcome is not examined: the queries go to whatever is current.
-    activate(true);
+    // A context the platform could not create has said why, and has nothing
+    // to read back.
+    if (!hasRenderingContext())
+        return;
+    // Otherwise the queries go to whatever context is current.
+    if (!activate(true))
+        err() << "Failed to activate a new OpenGL context" << std::endl;
 
     GLint major = 0;
     GLint minor = 0;
@@ -180,6 +185,8 @@ void GlContext::finishSetup()
 
 void GlContext::compareWithRequested(const ContextSettings& requested) const
 {
+    if (!hasRenderingContext())
+        return;
     if (isString(glGetString(GL_VENDOR), "Microsoft Corporation") &&
         isString(glGetString(GL_RENDERER), "GDI Generic"))
     {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace kx
 {
@@ -24,11 +25,18 @@ public:
     // leaves the calling thread's internal context current.
     static void initializeGlobals();
     // Called by the last live GlResource: destroys the shared context and the
-    // internal contexts of every thread.
+    // internal contexts of every thread. Win32 lets only the thread that made
+    // a context's window destroy it, so the contexts of other threads are
+    // destroyed by those threads, at their next use of the library or when
+    // they end.
     static void cleanupGlobals();
+    // Called when a thread that had an internal context ends: destroys that
+    // context and those a tear-down left for this thread.
+    static void releaseThreadContexts();
     // Makes the thread's internal context current if the thread has no
-    // current context. Failures are silent.
-    static void ensureActiveContext();
+    // current context. Returns whether the thread has a current context;
+    // failures print nothing here.
+    static bool ensureActiveContext();
 
     // A context on its own hidden window, sharing with the shared context and
     // current on the calling thread.
@@ -60,6 +68,13 @@ public:
     virtual void setVerticalSync(bool enabled) = 0;
     // Makes the context current on the calling thread through the platform.
     virtual bool makeCurrent() = 0;
+    // Gives back the device context and any window of the context's own,
+    // keeping the rendering context to share objects with: for a context
+    // whose thread ends while other threads still use it.
+    virtual void releaseWindow() {}
+    // Whether the platform gave the context a rendering context; one without
+    // has reported why and can never be made current.
+    virtual bool hasRenderingContext() const { return true; }
 
     // Activating makes this context current on the calling thread;
     // deactivating the current context makes the thread's internal context
@@ -80,6 +95,10 @@ protected:
 
     // What the context actually is.
     ContextSettings settings;
+
+private:
+    // The thread that made the context, and so its window.
+    const std::thread::id owner = std::this_thread::get_id();
 };
 
 } // namespace priv

@@ -45,9 +45,9 @@ GlResource::~GlResource()
         priv::GlContext::cleanupGlobals();
 }
 
-void GlResource::ensureActiveContext()
+bool GlResource::ensureActiveContext()
 {
-    priv::GlContext::ensureActiveContext();
+    return priv::GlContext::ensureActiveContext();
 }
 
 } // namespace kx

@@ -1,5 +1,7 @@
 #include "JoystickManager.hpp"
 
+#include <kelmo/system/Lock.hpp>
+
 namespace kx::priv
 {
 
@@ -18,6 +20,7 @@ JoystickManager::JoystickManager()
 // asked only about the others, so a missing device costs little.
 void JoystickManager::update()
 {
+    Lock lock(mutex);
     for (unsigned i = 0; i < Joystick::Count; ++i)
     {
         Item& entry = joysticks[i];
@@ -39,6 +42,14 @@ void JoystickManager::update()
             entry.identification = entry.joystick.getIdentification();
         }
     }
+}
+
+void JoystickManager::updateAndCopyStates(std::array<JoystickState, Joystick::Count>& states)
+{
+    Lock lock(mutex);
+    update();
+    for (unsigned index = 0; index < Joystick::Count; ++index)
+        states[index] = joysticks[index].state;
 }
 
 const JoystickManager::Item& JoystickManager::item(unsigned index) const

@@ -3,13 +3,17 @@
 #include "Joystick.hpp"
 #include "win32/JoystickImpl.hpp"
 
+#include <array>
+
+#include <kelmo/system/Mutex.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 
 namespace kx::priv
 {
 
 // The process's joysticks: for each identifier, the device and what was last
-// read from it. Used from the thread that creates windows; it takes no locks.
+// read from it. Updates are serialised, so windows may be made on several
+// threads; the getters hand out references for the thread that updates.
 class JoystickManager : NonCopyable
 {
 public:
@@ -18,6 +22,9 @@ public:
 
     // Polls the connected joysticks and opens those that have appeared.
     void update();
+    // Updates, then copies every joystick's state, as one step that no other
+    // thread's update comes between.
+    void updateAndCopyStates(std::array<JoystickState, Joystick::Count>& states);
 
     // An index past the last joystick reads as a disconnected one.
     const JoystickState& getState(unsigned index) const;
@@ -38,6 +45,7 @@ private:
     const Item& item(unsigned index) const;
 
     Item joysticks[Joystick::Count];
+    Mutex mutex;
 };
 
 } // namespace kx::priv

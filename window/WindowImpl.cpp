@@ -25,10 +25,7 @@ std::unique_ptr<WindowImpl> WindowImpl::create(VideoMode mode, const String& tit
 WindowImpl::WindowImpl()
 {
     // Every new window polls the joysticks once and keeps what it saw.
-    JoystickManager& joysticks = JoystickManager::getInstance();
-    joysticks.update();
-    for (unsigned index = 0; index < Joystick::Count; ++index)
-        joystickStates[index] = joysticks.getState(index);
+    JoystickManager::getInstance().updateAndCopyStates(joystickStates);
 }
 
 const JoystickState& WindowImpl::getJoystickState(unsigned index) const

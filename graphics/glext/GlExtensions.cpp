@@ -3,8 +3,11 @@
 #include <ExtensionList.hpp>
 
 #include <kelmo/system/Err.hpp>
+#include <kelmo/system/Lock.hpp>
+#include <kelmo/system/Mutex.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -32,7 +35,7 @@ std::int32_t EXT_framebuffer_object = 0;
 
 std::int32_t majorVersion = 0;
 std::int32_t minorVersion = 0;
-bool extensionsReady = false;
+std::atomic<bool> extensionsReady{false};
 
 // Each pointer is defined with the type its declaration gives it.
 #define KX_GL_POINTER(name) decltype(name) name = nullptr
@@ -249,6 +252,15 @@ const ExtensionRow extensionTable[] = {
     {"GL_EXT_framebuffer_object", &glext::EXT_framebuffer_object, loadFramebufferObject},
 };
 
+// Serialises the one load of the process. Taken before the context mutexes
+// (the entry-point lookups take them inside it), after the texture and shader
+// mutexes.
+kx::Mutex& loadMutex()
+{
+    static kx::Mutex mutex;
+    return mutex;
+}
+
 void recognise(const char* name)
 {
     kx::priv::recogniseExtension(extensionTable, name);
@@ -305,7 +317,12 @@ namespace priv
 
 void ensureGraphicsExtensions()
 {
-    if (glext::extensionsReady)
+    if (glext::extensionsReady.load(std::memory_order_acquire))
+        return;
+    // One thread loads while the others wait: the load zeroes every status
+    // before it reads them from the driver, so nobody may read them meanwhile.
+    Lock lock(loadMutex());
+    if (glext::extensionsReady.load(std::memory_order_relaxed))
         return;
     loadGraphicsExtensions();
     if (!isGlVersionAtLeast(1, 1))
@@ -313,7 +330,7 @@ void ensureGraphicsExtensions()
         err() << "kelmo-graphics requires support for OpenGL 1.1 or greater" << std::endl;
         err() << "Ensure that hardware acceleration is enabled if available" << std::endl;
     }
-    glext::extensionsReady = true;
+    glext::extensionsReady.store(true, std::memory_order_release);
 }
 
 int loadGraphicsExtensions()

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -214,14 +215,16 @@ extern void(APIENTRY* glRenderbufferStorageEXT)(GLenum target, GLenum internalFo
 extern std::int32_t majorVersion;
 extern std::int32_t minorVersion;
 
-// Set once ensureGraphicsExtensions has completed.
-extern bool extensionsReady;
+// Set once ensureGraphicsExtensions has completed; the statuses, pointers and
+// version read after it was seen set are those of the completed load.
+extern std::atomic<bool> extensionsReady;
 
 } // namespace glext
 
 // Loads the extensions once per process, in the context current on the
 // calling thread (which must have one), and warns when the context is older
-// than OpenGL 1.1.
+// than OpenGL 1.1. Safe to call from several threads at once: the first one
+// loads, the others wait for it.
 void ensureGraphicsExtensions();
 
 // Sets every status to 0, then finds the listed extensions and loads their

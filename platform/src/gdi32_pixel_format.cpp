@@ -5,6 +5,7 @@
 #include "opengl32_driver.hpp"
 
 #include <cstring>
+#include <string>
 #include <tuple>
 
 namespace standin::priv::gl
@@ -143,6 +144,16 @@ HWND requireWindow(HDC hdc)
         SetLastError(ERROR_INVALID_HANDLE);
     return window;
 }
+
+// The sizes a descriptor asks for, as the recording shows them.
+std::string requestText(const PIXELFORMATDESCRIPTOR* request)
+{
+    if (request == nullptr)
+        return "null";
+    return "{color " + std::to_string(request->cColorBits) + ", alpha " +
+           std::to_string(request->cAlphaBits) + ", depth " + std::to_string(request->cDepthBits) +
+           ", stencil " + std::to_string(request->cStencilBits) + "}";
+}
 } // namespace
 } // namespace standin::priv::gl
 
@@ -150,7 +161,7 @@ using namespace standin::priv::gl;
 
 KX_EXTERN_C int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* request)
 {
-    if (STANDIN_WGL_ENTER(ChoosePixelFormat, hdc, static_cast<const void*>(request)))
+    if (STANDIN_WGL_ENTER(ChoosePixelFormat, hdc, requestText(request)))
         return 0;
     if (requireWindow(hdc) == nullptr)
         return 0;

@@ -118,6 +118,7 @@ bool readSurface(Driver& state, HWND window, WindowState& entry, std::vector<std
     EGLContext previous = eglGetCurrentContext();
     EGLSurface previousDraw = eglGetCurrentSurface(EGL_DRAW);
     EGLSurface previousRead = eglGetCurrentSurface(EGL_READ);
+    bindOpenGlOnThisThread();
     EGLContext reader = readerContext(state);
     if (reader == EGL_NO_CONTEXT ||
         !eglMakeCurrent(state.display, entry.surface, entry.surface, reader))

@@ -1,6 +1,7 @@
 // Modules: the process image and the stand-in's system libraries. Libraries
 // the program links against are loaded from the start and stay loaded; the
 // others are loaded by LoadLibrary and counted.
+#include "SystemFailures.hpp"
 #include "ModuleTable.hpp"
 #include <standin/kernel_control.hpp>
 
@@ -135,6 +136,8 @@ KX_EXTERN_C HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 
 KX_EXTERN_C HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(GetModuleHandleW))
+        return nullptr;
     if (moduleName == nullptr)
         return moduleHandle(nullptr);
     return moduleHandle(narrowName(moduleName).c_str());
@@ -152,6 +155,8 @@ KX_EXTERN_C HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
 
 KX_EXTERN_C HMODULE WINAPI LoadLibraryW(LPCWSTR fileName)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(LoadLibraryW))
+        return nullptr;
     if (fileName == nullptr)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -162,6 +167,8 @@ KX_EXTERN_C HMODULE WINAPI LoadLibraryW(LPCWSTR fileName)
 
 KX_EXTERN_C FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR procName)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(GetProcAddress))
+        return nullptr;
     std::lock_guard<std::recursive_mutex> guard(table().mutex);
     Module* module = moduleFromHandle(handle);
     if (module == nullptr || module->loadCount == 0)

@@ -1,6 +1,7 @@
 // Thread-local storage indexes. Windows offers 1088 slots per thread (64 plus
 // 1024 expansion slots); a freed index reads null on every thread, so each
 // allocation starts a new generation of its slot.
+#include "SystemFailures.hpp"
 #include <windows.h>
 #include <standin/kernel_control.hpp>
 
@@ -44,6 +45,8 @@ bool validIndex(DWORD index, std::uint64_t& generation)
 
 KX_EXTERN_C DWORD WINAPI TlsAlloc(void)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(TlsAlloc))
+        return TLS_OUT_OF_INDEXES;
     std::lock_guard<std::mutex> guard(slotsMutex);
     for (unsigned index = 0; index < indexLimit && index < slotCount; ++index)
     {
@@ -85,6 +88,8 @@ KX_EXTERN_C LPVOID WINAPI TlsGetValue(DWORD index)
 
 KX_EXTERN_C BOOL WINAPI TlsSetValue(DWORD index, LPVOID value)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(TlsSetValue))
+        return FALSE;
     std::uint64_t generation = 0;
     if (!validIndex(index, generation))
     {

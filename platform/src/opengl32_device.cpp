@@ -121,10 +121,23 @@ Driver& driver()
     return *instance;
 }
 
+void bindOpenGlOnThisThread()
+{
+    // EGL's client API is per thread and starts as OpenGL ES: without this a
+    // context made on a second thread would be an OpenGL ES 1 context.
+    thread_local bool bound = false;
+    if (!bound)
+        bound = eglBindAPI(EGL_OPENGL_API) != EGL_FALSE;
+}
+
 bool ensureDevice(Driver& state)
 {
     if (state.initialised)
+    {
+        if (state.display != EGL_NO_DISPLAY)
+            bindOpenGlOnThisThread();
         return state.display != EGL_NO_DISPLAY;
+    }
     state.initialised = true;
     EGLDisplay display =
         eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);

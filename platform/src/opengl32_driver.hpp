@@ -76,6 +76,9 @@ bool answerString(GLenum name, const GLubyte** result);
 bool answerStringi(GLenum name, GLuint index, const GLubyte** result);
 bool answerInteger(GLenum pname, GLint* params);
 bool answerError(GLenum* result);
+// Whether this call of `function` is refused on purpose; its error is then
+// pending for glGetError.
+bool glCallRefused(Function function);
 
 // The failure to inject into the next call of `function`, 0 for none.
 DWORD injectedFailure(Wgl function);
@@ -138,6 +141,12 @@ template <typename... A> std::string formatWglArguments(A... arguments)
 
 // ---- The hooked path of a GL call ---------------------------------------------
 
+inline void zeroNames(GLsizei count, GLuint* names)
+{
+    for (GLsizei i = 0; names != nullptr && i < count; ++i)
+        names[i] = 0;
+}
+
 template <Function id, Kind kind, typename R, typename... P> struct Interceptor
 {
     R(APIENTRY* real)(P...);
@@ -169,12 +178,23 @@ template <Function id, Kind kind, typename R, typename... P> struct Interceptor
             if (answerError(&answer))
                 return answer;
         }
+        if (glCallRefused(id))
+            return refused(arguments...);
         if constexpr (kind == Kind::Command)
         {
             if (!commandsExecuted())
                 return R();
         }
         return real(arguments...);
+    }
+
+    // A refused call has no effect, except that a refused glGenTextures hands
+    // out no names (zeros), as a driver out of memory does.
+    template <typename... A> static R refused(A... arguments)
+    {
+        if constexpr (id == Function::glGenTextures)
+            zeroNames(arguments...);
+        return R();
     }
 };
 
@@ -257,6 +277,10 @@ Driver& driver();
 // false when EGL is not available.
 bool ensureDevice(Driver& state);
 EGLConfig closestConfig(Driver& state, const standin::PixelFormatInfo& info);
+// Binds desktop OpenGL as the calling thread's EGL client API, once per
+// thread; every thread that creates, makes current or releases a context
+// needs it.
+void bindOpenGlOnThisThread();
 
 // ---- Windows (gdi32_pixel_format.cpp) -------------------------------------------
 

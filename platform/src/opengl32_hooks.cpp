@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace standin::priv::gl
@@ -34,7 +35,15 @@ struct Hooks
     std::string joinedExtensions;
     std::map<GLenum, GLint> integers;
     std::vector<GLenum> rejectedIntegers;
-    std::map<const void*, int> pendingErrors; // per thread's current context
+    // Per thread's current context; OpenGL keeps one flag per error code.
+    std::map<const void*, std::set<GLenum>> pendingErrors;
+    struct GlFailure
+    {
+        GLenum error = 0;
+        int skip = 0;
+        int times = 0; // -1: all
+    };
+    GlFailure glFailures[static_cast<int>(Function::count)];
     std::map<std::string, std::intptr_t> procAnswers;
     bool wglExtensionsSet = false;
     std::optional<std::string> wglExtensions;
@@ -52,9 +61,12 @@ bool anyHook(const Hooks& h)
 {
     if (h.recording || !h.commandsExecuted || !h.strings.empty() || h.extensionListSet ||
         !h.integers.empty() || !h.rejectedIntegers.empty() || !h.procAnswers.empty() ||
-        h.wglExtensionsSet || h.contextFilter)
+        h.wglExtensionsSet || h.contextFilter || !h.pendingErrors.empty())
         return true;
     for (const Failure& failure : h.failures)
+        if (failure.times != 0)
+            return true;
+    for (const auto& failure : h.glFailures)
         if (failure.times != 0)
             return true;
     return false;
@@ -145,7 +157,7 @@ bool answerInteger(GLenum pname, GLint* params)
     for (GLenum rejected : h.rejectedIntegers)
         if (rejected == pname)
         {
-            ++h.pendingErrors[currentContext()];
+            h.pendingErrors[currentContext()].insert(GL_INVALID_ENUM);
             return true;
         }
     auto found = h.integers.find(pname);
@@ -171,9 +183,30 @@ bool answerError(GLenum* result)
     auto pending = h.pendingErrors.find(currentContext());
     if (pending == h.pendingErrors.end())
         return false;
-    // OpenGL keeps one flag per error code: a repeated error is reported once.
-    h.pendingErrors.erase(pending);
-    *result = GL_INVALID_ENUM;
+    *result = *pending->second.begin();
+    pending->second.erase(pending->second.begin());
+    if (pending->second.empty())
+        h.pendingErrors.erase(pending);
+    updateHooked(h);
+    return true;
+}
+
+bool glCallRefused(Function function)
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    auto& failure = h.glFailures[static_cast<int>(function)];
+    if (failure.times == 0)
+        return false;
+    if (failure.skip > 0)
+    {
+        --failure.skip;
+        return false;
+    }
+    if (failure.times > 0)
+        --failure.times;
+    h.pendingErrors[currentContext()].insert(failure.error);
+    updateHooked(h);
     return true;
 }
 
@@ -460,6 +493,21 @@ void failWglCall(const char* name, DWORD error, int skip, int times)
     updateHooked(h);
 }
 
+void failGlCall(const char* name, GLenum error, int skip, int times)
+{
+    int index = -1;
+    for (int function = 0; function < static_cast<int>(priv::gl::Function::count); ++function)
+        if (std::strcmp(priv::gl::functionName(static_cast<priv::gl::Function>(function)), name) ==
+            0)
+            index = function;
+    if (index < 0)
+        throw std::invalid_argument(std::string("not an OpenGL function of the stand-in: ") + name);
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    h.glFailures[index] = {error, skip, times};
+    updateHooked(h);
+}
+
 void setContextRequestFilter(std::function<DWORD(const ContextRequest&)> filter)
 {
     Hooks& h = hooks();
@@ -498,6 +546,8 @@ void resetGlHooks()
     h.wglExtensionsSet = false;
     h.wglExtensions.reset();
     for (auto& failure : h.failures)
+        failure = {};
+    for (auto& failure : h.glFailures)
         failure = {};
     h.contextFilter = nullptr;
     updateHooked(h);

@@ -6,6 +6,7 @@
 // 32, 16 and 8 bits per pixel with an unknown (0) refresh rate. A successful
 // change other than a test is announced to every top-level window with
 // WM_DISPLAYCHANGE, even when the mode stays the same.
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -190,6 +191,8 @@ using namespace standin::priv;
 // An unknown device fails and leaves the last error as it was, as Wine does.
 KX_EXTERN_C BOOL WINAPI EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumber, DEVMODEW* mode)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(EnumDisplaySettingsW))
+        return FALSE;
     if (!isDisplayName(deviceName))
         return FALSE;
     if (!mode)

@@ -1,5 +1,6 @@
 // Window geometry: the non-client frame, rectangles and coordinate mapping,
 // hit-testing, SetWindowPos and ShowWindow, system metrics.
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <algorithm>
@@ -572,6 +573,8 @@ KX_EXTERN_C BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
 
 KX_EXTERN_C BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(GetClientRect))
+        return FALSE;
     WindowPtr window = checkedWindow(handle);
     if (!window || !rect)
         return FALSE;

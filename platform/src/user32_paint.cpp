@@ -1,6 +1,7 @@
 // Painting: device contexts of windows, update state and WM_PAINT, system
 // colours and brushes, filling and text on a window's retained client surface,
 // and the seam through which finished OpenGL frames reach that surface.
+#include "SystemFailures.hpp"
 #include "WindowSurfaces.hpp"
 #include "Presenter.hpp"
 #include "WindowSystem.hpp"
@@ -333,6 +334,8 @@ using namespace standin::priv;
 
 KX_EXTERN_C HDC WINAPI GetDC(HWND handle)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(GetDC))
+        return nullptr;
     if (!handle)
         return newDc(nullptr, false);
     WindowPtr window = checkedWindow(handle);
@@ -349,6 +352,8 @@ KX_EXTERN_C HDC WINAPI GetDC(HWND handle)
 
 KX_EXTERN_C int WINAPI ReleaseDC(HWND handle, HDC dc)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(ReleaseDC))
+        return 0;
     HWND drawnWindow = nullptr;
     {
         std::lock_guard<std::recursive_mutex> guard(tableLock());

@@ -1,4 +1,5 @@
 // Window creation and destruction, window longs, text and ownership queries.
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <algorithm>
@@ -422,6 +423,8 @@ KX_EXTERN_C HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR 
                                         DWORD style, int x, int y, int width, int height,
                                         HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(CreateWindowExA))
+        return nullptr;
     CreateRequest request{exStyle,    classNameOf(className),
                           style,      x,
                           y,          width,
@@ -448,6 +451,8 @@ KX_EXTERN_C HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWST
 
 KX_EXTERN_C BOOL WINAPI DestroyWindow(HWND handle)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(DestroyWindow))
+        return FALSE;
     WindowPtr window = checkedWindow(handle);
     if (!window)
         return FALSE;
@@ -574,6 +579,8 @@ KX_EXTERN_C LONG_PTR WINAPI SetWindowLongPtrA(HWND handle, int index, LONG_PTR v
 
 KX_EXTERN_C LONG_PTR WINAPI SetWindowLongPtrW(HWND handle, int index, LONG_PTR value)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(SetWindowLongPtrW))
+        return 0;
     return writeLong(handle, index, value, sizeof(LONG_PTR), true);
 }
 

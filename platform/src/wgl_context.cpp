@@ -32,6 +32,7 @@ void releaseCurrent(Driver& state)
 {
     if (threadCurrent.context == nullptr)
         return;
+    bindOpenGlOnThisThread();
     eglMakeCurrent(state.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     release(threadCurrent.context);
     threadCurrent.context = nullptr;
@@ -110,6 +111,7 @@ HGLRC createContext(HWND window, Context* share, std::vector<EGLint> attributes,
         return nullptr;
     }
     attributes = terminated(attributes);
+    bindOpenGlOnThisThread();
     EGLContext egl = eglCreateContext(state.display, state.formats[entry->pixelFormat - 1].config,
                                       share ? share->egl : EGL_NO_CONTEXT, attributes.data());
     if (egl == EGL_NO_CONTEXT)
@@ -200,6 +202,7 @@ KX_EXTERN_C BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC handle)
     if (error == 0)
     {
         EGLSurface surface = ensureSurface(state, *entry, width, height);
+        bindOpenGlOnThisThread();
         if (!eglMakeCurrent(state.display, surface, surface, context->egl))
             error = eglGetError() == EGL_BAD_ACCESS ? ERROR_BUSY : ERROR_INVALID_OPERATION;
     }
@@ -251,6 +254,7 @@ KX_EXTERN_C BOOL WINAPI wglShareLists(HGLRC sourceHandle, HGLRC destinationHandl
     // EGL shares only at creation: the destination, which cannot hold
     // objects yet, is made again in the source's share group.
     const std::vector<EGLint> attributes = terminated(destination->attributes);
+    bindOpenGlOnThisThread();
     EGLContext egl =
         eglCreateContext(state.display, state.formats[destination->pixelFormat - 1].config,
                          source->egl, attributes.data());

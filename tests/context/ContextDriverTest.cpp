@@ -462,6 +462,13 @@ TEST_F(DriverTest, PixelFormatCandidatesAreScored)
          1,
          0},
         {"no sample buffers, no antialiasing", {noSampleBuffers}, {24, 8, 4, 1, 1, 0}, 1, 0},
+        // Every score saturates alike: the first candidate, not the
+        // descriptor path asking for the low byte of 100000 depth bits.
+        {"far beyond every candidate: the first",
+         {depth16, depth32},
+         {100000, 0, 0, 1, 1, 0},
+         1,
+         0},
     };
     for (const Case& c : cases)
     {
@@ -532,6 +539,19 @@ TEST_F(DriverTest, DescriptorPathAsksForTheRequestedBits)
         EXPECT_EQ(asked.cDepthBits, c.depthBits);
         EXPECT_EQ(asked.cStencilBits, c.stencilBits);
     }
+}
+
+TEST_F(DriverTest, DescriptorPathAsksForAtMostAByteOfEachSize)
+{
+    startResource();
+    standin::recordGlCalls(true);
+    kx::priv::wglExtensions.pixelFormat = 0;
+    auto context = windowContext({100000, 300, 0, 1, 1, 0});
+    const std::vector<std::string> chosen = standin::recordedGlCallTexts("ChoosePixelFormat");
+    ASSERT_EQ(chosen.size(), 1u);
+    // Colour, alpha, depth and stencil bits in the descriptor's text.
+    EXPECT_NE(chosen[0].find("depth 255"), std::string::npos) << chosen[0];
+    EXPECT_NE(chosen[0].find("stencil 255"), std::string::npos) << chosen[0];
 }
 
 TEST_F(DriverTest, FailedCandidateQueryKeepsTheBestSoFar)

@@ -60,6 +60,12 @@ void createAndDestroy(ThreadReport& report, std::atomic<int>& ready)
     }
     report.endedWithInternalContext = GlContext::hasThreadContext();
     report.internal = GlContext::threadContext();
+    // A thread that ends destroys its internal context, and a later one may
+    // get the same address: all stay until every report is taken, so that
+    // the addresses compared belong to contexts alive at once.
+    ready.fetch_add(1);
+    while (ready.load() < 2 * threadCount)
+        std::this_thread::yield();
 }
 
 // Runs createAndDestroy on threadCount threads at once; their reports.

@@ -320,15 +320,18 @@ TEST_F(DriverTest, CreationCallsAndWrapModes)
         const std::string name = std::to_string(TextureInternals::glName(texture));
         const std::string before = std::to_string(TextureInternals::glName(previous));
         const std::string wrap = std::to_string(c.wrap);
-        // The name is generated, the previous binding read, then the storage made.
+        // Earlier errors are cleared, the name is generated, the previous
+        // binding read, then the storage made and its error read.
         std::vector<std::string> calls = standin::recordedGlCallTexts("gl");
-        ASSERT_EQ(calls.size(), 9u);
-        EXPECT_EQ(calls[0].rfind("glGenTextures(1, 0x", 0), 0u);
-        EXPECT_EQ(calls[1].rfind("glGetIntegerv(32873, 0x", 0), 0u);
-        calls.erase(calls.begin(), calls.begin() + 2);
+        ASSERT_EQ(calls.size(), 11u);
+        EXPECT_EQ(calls[0], "glGetError()");
+        EXPECT_EQ(calls[1].rfind("glGenTextures(1, 0x", 0), 0u);
+        EXPECT_EQ(calls[2].rfind("glGetIntegerv(32873, 0x", 0), 0u);
+        calls.erase(calls.begin(), calls.begin() + 3);
         const std::vector<std::string> expected = {
             "glBindTexture(3553, " + name + ")",
             "glTexImage2D(3553, 0, 6408, 512, 512, 0, 6408, 5121, null)",
+            "glGetError()",
             "glTexParameteri(3553, 10242, " + wrap + ")",
             "glTexParameteri(3553, 10243, " + wrap + ")",
             "glTexParameteri(3553, 10240, 9728)",

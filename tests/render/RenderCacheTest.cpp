@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -454,6 +457,48 @@ TEST(RenderTargetViewport, PixelsRoundHalvesUp)
             << c.size.x << "x" << c.size.y << " viewport " << c.viewport.left << ","
             << c.viewport.top << "," << c.viewport.width << "," << c.viewport.height;
     }
+}
+
+// Fractions or targets so large that the pixel values leave the int range
+// are clamped to it (UBSan reports the overflow they used to make).
+TEST(RenderTargetViewport, HugeViewportsClampToTheIntRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        kx::Vector2u size;
+        kx::FloatRect viewport;
+        kx::IntRect pixels;
+    };
+    const Case cases[] = {
+        {{300, 400}, {0, 0, 1e7f, 1e7f}, {0, 0, INT_MAX, INT_MAX}},
+        {{300, 400}, {-1e9f, -1e9f, 1, 1}, {INT_MIN, INT_MIN, 300, 400}},
+        {{4000000000u, 4000000000u}, {0, 0, 1, 1}, {0, 0, INT_MAX, INT_MAX}},
+        {{300, 400}, {1e38f, 0, 1e38f, 1}, {INT_MAX, 0, INT_MAX, 400}},
+        {{300, 400}, {nan, 0, 1, nan}, {0, 0, 300, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SizedTarget target(c.size);
+        kx::View view;
+        view.setViewport(c.viewport);
+        EXPECT_EQ(target.getViewport(view), c.pixels)
+            << c.size.x << "x" << c.size.y << " viewport " << c.viewport.left << ","
+            << c.viewport.top << "," << c.viewport.width << "," << c.viewport.height;
+    }
+}
+
+TEST_F(RenderCache, HugeViewportIsSentClampedFromTheBottom)
+{
+    drawQuad();
+    kx::View tall = window->getView();
+    // 2e9 pixels down and 2e9 high: their sum is past the int range.
+    tall.setViewport(kx::FloatRect(0, 5e6f, 1, 5e6f));
+    window->setView(tall);
+    startRecording();
+    drawQuad();
+    EXPECT_TRUE(
+        containsInOrder(stopRecording(), {call("glViewport", {0, INT_MIN, 300, 2000000000})}));
 }
 
 TEST(RenderTargetViewport, FailedActivationSendsNothing)

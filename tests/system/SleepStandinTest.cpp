@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdint>
+
 namespace
 {
 class SleepTest : public ::testing::Test
@@ -72,4 +76,34 @@ TEST_F(SleepTest, UsesTheFinestPeriodTheTimerOffers)
     EXPECT_EQ(standin::outstandingTimerPeriods(), 0);
     EXPECT_EQ(standin::lastSleepMilliseconds(), 1u);
     standin::setTimerMinimumPeriod(1);
+}
+
+// Sleep reads 0xFFFFFFFF as "forever", and a 32-bit millisecond count wraps
+// from 2^32 on: a long span is slept in pieces that add up to it.
+TEST_F(SleepTest, SpansBeyondThirtyTwoBitsSleepAtLeastWhatWasAsked)
+{
+    struct Case
+    {
+        std::int64_t milliseconds;
+        std::uint64_t expectedSleeps;
+    };
+    const Case cases[] = {{2147483648LL, 1},
+                          {4294967294LL, 1},
+                          {4294967295LL, 2},
+                          {5000000000LL, 2},
+                          {9000000000LL, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.milliseconds);
+        standin::setCounter(0);
+        const std::uint64_t sleeps = standin::sleepCalls();
+        kx::sleep(kx::Time::fromMicroseconds(c.milliseconds * 1000));
+        EXPECT_EQ(standin::sleepCalls() - sleeps, c.expectedSleeps);
+        EXPECT_NE(standin::lastSleepMilliseconds(), 0xFFFFFFFFu);
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        // The virtual counter runs at 10 MHz: 10000 ticks per millisecond.
+        EXPECT_EQ(now.QuadPart, c.milliseconds * 10000);
+        EXPECT_EQ(standin::outstandingTimerPeriods(), 0);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cwchar>
 #include <locale>
 #include <string>
 
@@ -11,6 +12,16 @@ namespace
 std::u32string codePoints(const kx::String& text)
 {
     return text.data();
+}
+
+// What the string holds for one narrow byte: the locale's widened character,
+// or U+FFFD for a byte it has none for.
+char32_t widenedOrReplacement(const std::ctype<wchar_t>& facet, char byte)
+{
+    const wchar_t widened = facet.widen(byte);
+    if (widened == static_cast<wchar_t>(WEOF))
+        return U'\uFFFD';
+    return static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(widened));
 }
 
 // Locales to run the narrow conversions under: the classic one, and a UTF-8
@@ -66,9 +77,7 @@ TEST(String, NarrowInputGivesOneCodePointPerByte)
         const kx::String text(utf8, locale);
         ASSERT_EQ(text.size(), 2u) << locale.name();
         for (std::size_t i = 0; i < 2; ++i)
-            EXPECT_EQ(text[i], static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(
-                                   facet.widen(utf8[i]))))
-                << locale.name();
+            EXPECT_EQ(text[i], widenedOrReplacement(facet, utf8[i])) << locale.name();
     }
 }
 
@@ -101,4 +110,26 @@ TEST(String, ToWideDropsCodePointsThatDoNotFitOneUnit)
     EXPECT_EQ(text.toWide(), L"AB");
     EXPECT_EQ(kx::String(std::u32string{0xDFFF, 0xFFFF, 0x110000}).toWide(),
               std::wstring(1, static_cast<wchar_t>(0xFFFF)));
+}
+
+// A byte the locale cannot widen (any byte from 0x80 on in the classic
+// locale, or a lone UTF-8 lead byte) is no character; it reads as U+FFFD,
+// the replacement character, and never as 0xFFFFFFFF.
+TEST(String, BytesTheLocaleCannotWidenBecomeTheReplacementCharacter)
+{
+    for (const std::locale& locale : testLocales())
+    {
+        const auto& facet = std::use_facet<std::ctype<wchar_t>>(locale);
+        for (int byte = 0x80; byte <= 0xFF; ++byte)
+        {
+            const char text[] = {static_cast<char>(byte), 'A', '\0'};
+            const kx::String converted(text, locale);
+            ASSERT_EQ(converted.size(), 2u);
+            EXPECT_EQ(converted[0], widenedOrReplacement(facet, text[0]))
+                << locale.name() << " byte " << byte;
+            EXPECT_NE(converted[0], 0xFFFFFFFFu) << locale.name() << " byte " << byte;
+            EXPECT_LE(converted[0], 0x10FFFFu) << locale.name() << " byte " << byte;
+            EXPECT_EQ(converted[1], U'A');
+        }
+    }
 }

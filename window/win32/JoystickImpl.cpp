@@ -2,6 +2,8 @@
 
 #include <kelmo/system/Clock.hpp>
 #include <kelmo/system/Err.hpp>
+#include <kelmo/system/Lock.hpp>
+#include <kelmo/system/Mutex.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,12 @@ struct ConnectionCacheEntry
     Clock timer;
 };
 ConnectionCacheEntry connectionCache[Joystick::Count];
+// Windows may be made on several threads, and each asks the cache.
+Mutex& connectionCacheMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
 constexpr Time connectionRefreshDelay = Time::fromMilliseconds(500);
 
 constexpr float pi = 3.141592654f;
@@ -81,6 +89,7 @@ LSTATUS readValueAndClose(HKEY key, const wchar_t* name, WCHAR (&buffer)[nameCap
 
 void JoystickImpl::initialize()
 {
+    Lock lock(connectionCacheMutex());
     for (unsigned i = 0; i < Joystick::Count; ++i)
     {
         connectionCache[i].connected = deviceAnswers(i);
@@ -92,6 +101,7 @@ bool JoystickImpl::isConnected(unsigned index)
 {
     if (index >= Joystick::Count)
         return false;
+    Lock lock(connectionCacheMutex());
     ConnectionCacheEntry& entry = connectionCache[index];
     if (entry.timer.elapsed() > connectionRefreshDelay)
     {

@@ -20,8 +20,12 @@ namespace
 // any other context can ask.
 std::atomic<bool> wglExtensionsLoaded{false};
 
+// The entry points come only from a current context: without one (its
+// activation failed) the load waits for a later context.
 void ensureWglExtensions(HDC deviceContext)
 {
+    if (wglGetCurrentContext() == nullptr)
+        return;
     if (!wglExtensionsLoaded.exchange(true))
         kx::priv::loadWglExtensions(deviceContext);
 }
@@ -60,10 +64,13 @@ WglContext::WglContext(WglContext* shared) : ownsWindow(true)
     // Without a window, GetDC would answer with the whole screen's device
     // context.
     if (window == nullptr)
+    {
+        err() << "Failed to create the hidden window of an OpenGL context: " << lastErrorLine()
+              << std::endl;
         return;
+    }
     ShowWindow(window, SW_HIDE);
-    deviceContext = GetDC(window);
-    if (deviceContext != nullptr)
+    if (takeDeviceContext())
         setUpContext(shared, VideoMode::getDesktopMode().bitsPerPixel, ContextSettings());
 }
 
@@ -73,23 +80,51 @@ WglContext::WglContext(WglContext* shared, const ContextSettings& requested,
     window = owner.getSystemHandle();
     if (window == nullptr)
         return;
-    deviceContext = GetDC(window);
-    if (deviceContext != nullptr)
+    if (takeDeviceContext())
         setUpContext(shared, bitsPerPixel, requested);
+}
+
+bool WglContext::takeDeviceContext()
+{
+    deviceContext = GetDC(window);
+    if (deviceContext == nullptr)
+        err() << "Failed to get the device context of an OpenGL context's window: "
+              << lastErrorLine() << std::endl;
+    return deviceContext != nullptr;
 }
 
 WglContext::~WglContext()
 {
     if (renderingContext != nullptr)
     {
-        if (wglGetCurrentContext() == renderingContext)
-            wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(renderingContext);
+        releaseIfCurrent();
+        if (wglDeleteContext(renderingContext) == FALSE)
+            err() << "Failed to delete an OpenGL context: " << lastErrorLine() << std::endl;
     }
-    if (deviceContext != nullptr)
-        ReleaseDC(window, deviceContext);
-    if (window != nullptr && ownsWindow)
-        DestroyWindow(window);
+    releaseWindow();
+}
+
+void WglContext::releaseIfCurrent()
+{
+    if (renderingContext != nullptr && wglGetCurrentContext() == renderingContext)
+        wglMakeCurrent(nullptr, nullptr);
+}
+
+void WglContext::releaseWindow()
+{
+    releaseIfCurrent();
+    if (deviceContext != nullptr && ReleaseDC(window, deviceContext) == 0)
+        err() << "Failed to release the device context of an OpenGL context" << std::endl;
+    if (window != nullptr && ownsWindow && DestroyWindow(window) == FALSE)
+        err() << "Failed to destroy the hidden window of an OpenGL context: " << lastErrorLine()
+              << std::endl;
+    deviceContext = nullptr;
+    window = nullptr;
+}
+
+bool WglContext::hasRenderingContext() const
+{
+    return renderingContext != nullptr;
 }
 
 bool WglContext::makeCurrent()
@@ -100,8 +135,14 @@ bool WglContext::makeCurrent()
 
 void WglContext::swapBuffers()
 {
-    if (deviceContext != nullptr && renderingContext != nullptr)
-        SwapBuffers(deviceContext);
+    if (deviceContext == nullptr || renderingContext == nullptr)
+        return;
+    // One line when presenting starts to fail, not one per frame.
+    const bool swapped = SwapBuffers(deviceContext) != FALSE;
+    if (!swapped && !swapFailureReported)
+        err() << "Failed to present the frame of an OpenGL context: " << lastErrorLine()
+              << std::endl;
+    swapFailureReported = !swapped;
 }
 
 void WglContext::setVerticalSync(bool enabled)
@@ -139,6 +180,14 @@ String WglContext::systemErrorText(DWORD code)
     return String(std::wstring(buffer, length));
 }
 
+std::string WglContext::lastErrorLine()
+{
+    std::string text = lastErrorText();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
 std::string WglContext::lastErrorText()
 {
     return systemErrorText(GetLastError()).toNarrow();
@@ -148,6 +197,18 @@ void WglContext::setUpContext(WglContext* shared, std::uint32_t bitsPerPixel,
                               const ContextSettings& requested)
 {
     settings = requested;
+    // Objects made in a context that shares with nothing would not show in
+    // the others: without the shared context no further context is made.
+    if (shared != nullptr && shared->renderingContext == nullptr)
+    {
+        err() << "Failed to create an OpenGL context: the shared context could not be created"
+              << std::endl;
+        return;
+    }
+    // An unreadable desktop mode reads 0 bits per pixel; ask for true colour
+    // then.
+    if (bitsPerPixel == 0)
+        bitsPerPixel = 32;
     // The very first context has nothing to share with and is made before any
     // extension is known; the load needs a current context, which it gives.
     if (shared != nullptr)

@@ -30,6 +30,8 @@ public:
     void swapBuffers() override;
     void setVerticalSync(bool enabled) override;
     bool makeCurrent() override;
+    void releaseWindow() override;
+    bool hasRenderingContext() const override;
 
     // The OpenGL or WGL function of that name, or null. Only called with the
     // context mutex held.
@@ -42,7 +44,14 @@ private:
     // The system's text for the calling thread's last error code, narrowed
     // with the global locale.
     static std::string lastErrorText();
+    // The same without the line break the system ends it with, for lines of
+    // this library's own.
+    static std::string lastErrorLine();
 
+    // Makes no context current when this one is current on the thread.
+    void releaseIfCurrent();
+    // GetDC on the window; false (with a line) when it fails.
+    bool takeDeviceContext();
     void setUpContext(WglContext* shared, std::uint32_t bitsPerPixel,
                       const ContextSettings& requested);
     bool createVersionedContext(HGLRC sharedHandle, std::uint32_t requestedFlags);
@@ -59,6 +68,8 @@ private:
     HDC deviceContext = nullptr;
     HGLRC renderingContext = nullptr;
     bool ownsWindow = false;
+    // Whether the last SwapBuffers failed and was reported.
+    bool swapFailureReported = false;
 };
 
 } // namespace priv

@@ -27,6 +27,13 @@ int samplesOf(const int (&multisampling)[2])
     return multisampling[0] != 0 ? multisampling[1] : 0;
 }
 
+// The descriptor's sizes are bytes: a larger request asks for the most a
+// byte holds rather than for what its low eight bits happen to say.
+BYTE byteField(std::uint32_t value)
+{
+    return static_cast<BYTE>(std::min<std::uint32_t>(value, 255));
+}
+
 int choosePixelFormatDescriptor(HDC deviceContext, std::uint32_t bitsPerPixel,
                                 const kx::ContextSettings& requested)
 {
@@ -35,9 +42,9 @@ int choosePixelFormatDescriptor(HDC deviceContext, std::uint32_t bitsPerPixel,
     descriptor.nVersion = 1;
     descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     descriptor.iPixelType = PFD_TYPE_RGBA;
-    descriptor.cColorBits = static_cast<BYTE>(bitsPerPixel);
-    descriptor.cDepthBits = static_cast<BYTE>(requested.depthBits);
-    descriptor.cStencilBits = static_cast<BYTE>(requested.stencilBits);
+    descriptor.cColorBits = byteField(bitsPerPixel);
+    descriptor.cDepthBits = byteField(requested.depthBits);
+    descriptor.cStencilBits = byteField(requested.stencilBits);
     descriptor.cAlphaBits = bitsPerPixel == 32 ? 8 : 0;
     descriptor.iLayerType = PFD_MAIN_PLANE;
     return ChoosePixelFormat(deviceContext, &descriptor);
@@ -97,7 +104,10 @@ int WglContext::selectPixelFormat(HDC deviceContext, std::uint32_t bitsPerPixel,
             const std::int32_t score = scorePixelFormat(
                 bitsPerPixel, requested, values[0] + values[1] + values[2] + values[3], values[4],
                 values[5], samplesOf(multisampling), values[6] == WGL_FULL_ACCELERATION_ARB);
-            if (score < bestScore)
+            // The first candidate is taken whatever its score: a request far
+            // beyond every format saturates all scores alike, and the
+            // driver's list still beats the descriptor path.
+            if (best == 0 || score < bestScore)
             {
                 bestScore = score;
                 best = formats[index];

@@ -5,10 +5,12 @@
 #include "WindowClass.hpp"
 
 #include <kelmo/system/Err.hpp>
+#include <kelmo/system/String.hpp>
 #include <kelmo/window/WindowStyle.hpp>
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace kx
@@ -60,6 +62,19 @@ void setDpiAwarenessThroughUser32()
     if (address && functionCast<SetProcessDPIAwareFunction>(address)() == FALSE)
         err() << "Failed to set process DPI awareness" << std::endl;
     FreeLibrary(user32);
+}
+
+// The system's text for the calling thread's last error code, for one line.
+std::string lastErrorText()
+{
+    WCHAR buffer[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, GetLastError(), 0,
+                                        buffer, 512, nullptr);
+    std::string text = String(std::wstring(buffer, length)).toNarrow();
+    // The system ends its texts with a line break; the line adds its own.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
 }
 
 bool isKeyDown(int virtualKey)
@@ -115,19 +130,43 @@ WindowImplWin32::WindowImplWin32(HWND handle) : handle(handle)
 {
     setProcessDpiAware();
     if (handle)
+        takeOver();
+}
+
+// Both window longs answer 0 both for a failure and for a previous value of
+// 0, so the error is cleared first and read afterwards.
+void WindowImplWin32::takeOver()
+{
+    SetLastError(ERROR_SUCCESS);
+    const LONG_PTR previousOwner =
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (previousOwner == 0 && GetLastError() != ERROR_SUCCESS)
     {
-        const LONG_PTR previousOwner =
-            SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        previousProcedure = SetWindowLongPtrW(
-            handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowImplWin32::windowProcedure));
-        // A window another implementation still holds: handing its messages
-        // on to our own procedure would loop forever, so they go to the
-        // application's procedure that the other one kept.
-        if (previousProcedure == reinterpret_cast<LONG_PTR>(&WindowImplWin32::windowProcedure) &&
-            previousOwner)
-            previousProcedure =
-                reinterpret_cast<WindowImplWin32*>(previousOwner)->previousProcedure;
+        reportTakeoverFailure();
+        return;
     }
+    previousProcedure = SetWindowLongPtrW(
+        handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowImplWin32::windowProcedure));
+    // A window always has a procedure: 0 means the call failed, and the
+    // window stays the application's alone.
+    if (previousProcedure == 0)
+    {
+        reportTakeoverFailure();
+        SetWindowLongPtrW(handle, GWLP_USERDATA, previousOwner);
+        return;
+    }
+    // A window another implementation still holds: handing its messages
+    // on to our own procedure would loop forever, so they go to the
+    // application's procedure that the other one kept.
+    if (previousProcedure == reinterpret_cast<LONG_PTR>(&WindowImplWin32::windowProcedure) &&
+        previousOwner)
+        previousProcedure = reinterpret_cast<WindowImplWin32*>(previousOwner)->previousProcedure;
+}
+
+void WindowImplWin32::reportTakeoverFailure()
+{
+    err() << "Failed to take over the window's messages: " << lastErrorText() << std::endl;
+    takeoverFailed = true;
 }
 
 WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, std::uint32_t style)
@@ -177,6 +216,9 @@ void WindowImplWin32::createOwnWindow(VideoMode mode, const String& title, std::
     lastSize = getSize();
 }
 
+// A window the application gave is never destroyed here, not even when the
+// takeover failed: it goes on belonging to the application. The library's
+// own windows (no previous procedure) are.
 WindowImplWin32::~WindowImplWin32()
 {
     if (icon)
@@ -190,7 +232,7 @@ WindowImplWin32::~WindowImplWin32()
     }
     if (previousProcedure)
         SetWindowLongPtrW(handle, GWLP_WNDPROC, previousProcedure);
-    else if (handle)
+    else if (handle && !takeoverFailed)
         DestroyWindow(handle);
     if (ownClass)
         WindowClass::release();
@@ -222,7 +264,8 @@ void WindowImplWin32::setPosition(const Vector2i& position)
 Vector2u WindowImplWin32::getSize() const
 {
     RECT rect{};
-    GetClientRect(handle, &rect);
+    if (GetClientRect(handle, &rect) == FALSE)
+        err() << "Failed to read the window's client size: " << lastErrorText() << std::endl;
     return Vector2u(static_cast<std::uint32_t>(rect.right - rect.left),
                     static_cast<std::uint32_t>(rect.bottom - rect.top));
 }
@@ -316,8 +359,9 @@ bool WindowImplWin32::hasFocus() const
 
 void WindowImplWin32::processEvents()
 {
-    // A window taken over is pumped by the application that owns it.
-    if (previousProcedure)
+    // A window taken over (or that could not be) is pumped by the
+    // application that owns it.
+    if (previousProcedure || takeoverFailed)
         return;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
@@ -326,7 +370,7 @@ void WindowImplWin32::processEvents()
 
 bool WindowImplWin32::waitForMessage()
 {
-    if (previousProcedure || !handle)
+    if (previousProcedure || takeoverFailed || !handle)
         return false;
     MSG message;
     // -1 is a failure of the call itself; 0 the quit message, dispatched

@@ -51,6 +51,11 @@ public:
 private:
     static void setProcessDpiAware();
 
+    // Installs the library's procedure in the window, keeping the one it
+    // replaces; a failure is reported and leaves the window as it was.
+    void takeOver();
+    void reportTakeoverFailure();
+
     void createOwnWindow(VideoMode mode, const String& title, std::uint32_t style);
     void dispatch(const MSG& message);
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
@@ -66,6 +71,8 @@ private:
 
     HWND handle;
     LONG_PTR previousProcedure = 0;
+    // The window could not be taken over: it stays the application's alone.
+    bool takeoverFailed = false;
     HCURSOR cursor = nullptr;
     HICON icon = nullptr;
     bool keyRepeatEnabled = true;

@@ -15,7 +15,8 @@ class String
 {
 public:
     String() = default;
-    // One code point per byte, widened by the locale's ctype<wchar_t> facet.
+    // One code point per byte, widened by the locale's ctype<wchar_t> facet;
+    // a byte the locale has no character for becomes U+FFFD.
     String(const char* narrowText, const std::locale& locale = std::locale());
     // One code point per wide unit, zero-extended.
     String(const wchar_t* wideText);

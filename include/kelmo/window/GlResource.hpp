@@ -11,8 +11,9 @@ class GlResource
 {
 public:
     // Makes sure the calling thread has a current context, making its own
-    // internal context current when it has none.
-    static void ensureActiveContext();
+    // internal context current when it has none. Returns whether the thread
+    // has one afterwards; false when the platform could not give it one.
+    static bool ensureActiveContext();
 
 protected:
     GlResource();

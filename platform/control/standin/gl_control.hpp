@@ -120,6 +120,13 @@ void setPixelFormats(const std::vector<PixelFormatInfo>& formats);
 // current context as it was, as a real failure does.
 void failWglCall(const char* name, DWORD error, int skip = 0, int times = -1);
 
+// Makes an OpenGL function refuse: the call has no effect and the next
+// glGetError of the thread's current context answers `error`
+// (GL_OUT_OF_MEMORY, GL_INVALID_OPERATION, ...); a refused glGenTextures
+// hands out zeros. After `skip` further calls succeed, the next `times` calls
+// are refused (-1: all of them).
+void failGlCall(const char* name, GLenum error, int skip = 0, int times = -1);
+
 struct ContextRequest
 {
     int majorVersion;
