@@ -194,6 +194,8 @@ void checkMouseLeaveAt(HWND window, LRESULT hit);
 bool takeCookedInput(DWORD thread, HWND filter, UINT first, UINT last, bool remove, MSG* msg);
 bool hasCookedInput(DWORD thread);
 void noteKeyMessage(UINT virtualKey, bool down);
+// VK_SHIFT, VK_CONTROL or VK_MENU for a sided modifier; any other key as it is.
+UINT genericKey(UINT virtualKey);
 std::uint32_t typedScanCode(UINT virtualKey, bool* extended);
 void forgetMouseTracking(HWND window);
 

@@ -303,26 +303,6 @@ void cookMouse(DWORD thread, const RawInput& input)
         deliverMouse(thread, input, hit.window, hit.code, message);
 }
 
-// The extended bit is the input's own: SendInput sets it only with
-// KEYEVENTF_EXTENDEDKEY, the control interface with the key's usual code.
-UINT genericKey(UINT virtualKey)
-{
-    switch (virtualKey)
-    {
-    case VK_LSHIFT:
-    case VK_RSHIFT:
-        return VK_SHIFT;
-    case VK_LCONTROL:
-    case VK_RCONTROL:
-        return VK_CONTROL;
-    case VK_LMENU:
-    case VK_RMENU:
-        return VK_MENU;
-    default:
-        return virtualKey;
-    }
-}
-
 // Whether a key went down while Alt was held: Alt's own release then comes as
 // WM_KEYUP, since the menu it would open is not wanted.
 bool& altUsedInChord()
@@ -346,6 +326,8 @@ bool isSystemKey(const RawInput& input, UINT key, bool system)
     return system || altChord || key == VK_F10;
 }
 
+// The extended bit is the input's own: SendInput sets it only with
+// KEYEVENTF_EXTENDEDKEY, the control interface with the key's usual code.
 void cookKey(DWORD thread, const RawInput& input)
 {
     bool system = false;
@@ -519,6 +501,24 @@ void queueKey(unsigned virtualKey, unsigned scanCode, bool extended, bool up,
     queueRawInput(input);
 }
 } // namespace
+
+UINT genericKey(UINT virtualKey)
+{
+    switch (virtualKey)
+    {
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return virtualKey;
+    }
+}
 
 void queueRawInput(const RawInput& event)
 {

@@ -65,24 +65,6 @@ const KeyInfo* findKey(UINT virtualKey)
     return nullptr;
 }
 
-UINT genericOf(UINT virtualKey)
-{
-    switch (virtualKey)
-    {
-    case VK_LSHIFT:
-    case VK_RSHIFT:
-        return VK_SHIFT;
-    case VK_LCONTROL:
-    case VK_RCONTROL:
-        return VK_CONTROL;
-    case VK_LMENU:
-    case VK_RMENU:
-        return VK_MENU;
-    default:
-        return virtualKey;
-    }
-}
-
 // The number pad's keys by scan code are the navigation keys they are without
 // NumLock; the digits come from the keyboard's NumLock state, not the layout.
 UINT withoutNumLock(UINT virtualKey)
@@ -101,7 +83,7 @@ UINT keyFromScan(UINT scanCode, bool distinguishSides)
         {
             const bool generic = key.virtualKey == VK_SHIFT || key.virtualKey == VK_CONTROL ||
                                  key.virtualKey == VK_MENU;
-            const bool sided = !generic && genericOf(key.virtualKey) != key.virtualKey;
+            const bool sided = !generic && genericKey(key.virtualKey) != key.virtualKey;
             if (distinguishSides ? generic : sided)
                 continue;
             return withoutNumLock(key.virtualKey);
@@ -109,7 +91,7 @@ UINT keyFromScan(UINT scanCode, bool distinguishSides)
     // Without a generic entry, the one key with the code stands for its kind.
     for (const KeyInfo& key : keyTable)
         if (key.scanCode == scanCode && !key.extended)
-            return distinguishSides ? key.virtualKey : genericOf(key.virtualKey);
+            return distinguishSides ? key.virtualKey : genericKey(key.virtualKey);
     return 0;
 }
 
@@ -254,8 +236,8 @@ void noteKeyMessage(UINT virtualKey, bool down)
     if (down && !keys().sync[virtualKey & 0xFF])
     {
         flipToggle(virtualKey);
-        if (genericOf(virtualKey) != virtualKey)
-            flipToggle(genericOf(virtualKey));
+        if (genericKey(virtualKey) != virtualKey)
+            flipToggle(genericKey(virtualKey));
     }
     setState(keys().sync, virtualKey, down);
 }
