@@ -10,9 +10,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Packages are searched in the root and in CMAKE_PREFIX_PATH, so that a
 # consumer finds an installed cross-built package wherever it was put.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-# ctest runs the .exe files under Wine.
+# ctest runs the .exe files under Wine, through a wrapper that keeps Wine's
+# lingering desktop process off ctest's output pipe.
 foreach(candidate /usr/bin/wine64 /usr/bin/wine /usr/lib/wine/wine64)
     if(NOT CMAKE_CROSSCOMPILING_EMULATOR AND EXISTS ${candidate})
-        set(CMAKE_CROSSCOMPILING_EMULATOR ${candidate})
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
     endif()
 endforeach()
