@@ -365,6 +365,11 @@ const KeyCase keyCases[] = {
     {"keypad digit", VK_NUMPAD3, 0, false, kx::Key::Numpad3, kx::Key::Num3},
     {"bracket", VK_OEM_4, 0, false, kx::Key::LeftBracket, kx::Key::RightBracket},
     {"arrow", VK_LEFT, 0x4B, true, kx::Key::Left, kx::Key::Right},
+    // The last key of each run of codes.
+    {"last letter", 'Z', 0, false, kx::Key::Z, kx::Key::Y},
+    {"last digit", '9', 0, false, kx::Key::Num9, kx::Key::Num8},
+    {"last keypad digit", VK_NUMPAD9, 0, false, kx::Key::Numpad9, kx::Key::Numpad8},
+    {"last function key", VK_F15, 0, false, kx::Key::F15, kx::Key::F14},
 };
 
 TEST(RealTimeInput, KeysFollowTheInput)
