@@ -5,20 +5,24 @@
 
 #include <standin/window_control.hpp>
 
+#include <atomic>
+
 namespace standin::priv
 {
 namespace
 {
+// Atomic: a window made on one thread may activate while another thread
+// reads or changes the foreground, outside the window table's lock.
 struct ThreadInput
 {
-    HWND active = nullptr;
-    HWND focus = nullptr;
+    std::atomic<HWND> active{nullptr};
+    std::atomic<HWND> focus{nullptr};
 };
 
 struct FocusState
 {
     std::map<DWORD, ThreadInput> threads;
-    HWND foreground = nullptr;
+    std::atomic<HWND> foreground{nullptr};
     HWND capture = nullptr;
     DWORD captureThread = 0;
     std::map<HWND, FlashRecord> flashes;
