@@ -554,6 +554,24 @@ TEST_F(DriverTest, PixelUnitsDivideByTheStorage)
     standin::clearRecordedGlCalls();
 }
 
+TEST_F(DriverTest, TextureWithoutStorageBindsNoneAndResetsTheMatrix)
+{
+    // Binding one that was never created is binding none, in either unit:
+    // its storage size of 0 by 0 must not reach a texture matrix.
+    const Texture empty;
+    const std::vector<std::string> expected = {"glBindTexture(3553, 0)", "glMatrixMode(5890)",
+                                               "glLoadIdentity()", "glMatrixMode(5888)"};
+    for (const Texture::CoordinateUnits units : {Texture::Pixel, Texture::Fraction})
+    {
+        standin::clearRecordedGlCalls();
+        standin::recordGlCalls(true);
+        Texture::bind(&empty, units);
+        standin::recordGlCalls(false);
+        EXPECT_EQ(standin::recordedGlCallTexts("gl"), expected) << units;
+    }
+    standin::clearRecordedGlCalls();
+}
+
 TEST_F(DriverTest, FlippedTextureOffsetsByItsHeightInTheStorage)
 {
     // 20 x 10 texels in 32 x 16 of storage: the flip starts at 10 / 16.
