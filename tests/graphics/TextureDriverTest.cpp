@@ -572,6 +572,22 @@ TEST_F(DriverTest, TextureWithoutStorageBindsNoneAndResetsTheMatrix)
     standin::clearRecordedGlCalls();
 }
 
+TEST_F(DriverTest, UpdatingATextureWithoutStorageDoesNothing)
+{
+    Texture empty;
+    const std::uint64_t revision = TextureInternals::revision(empty);
+    const std::uint8_t texel[4] = {1, 2, 3, 4};
+    ErrCapture capture;
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    empty.update(texel, 1, 1, 0, 0);
+    standin::recordGlCalls(false);
+    EXPECT_EQ(standin::recordedGlCallTexts("gl"), std::vector<std::string>());
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(TextureInternals::revision(empty), revision);
+    standin::clearRecordedGlCalls();
+}
+
 TEST_F(DriverTest, FlippedTextureOffsetsByItsHeightInTheStorage)
 {
     // 20 x 10 texels in 32 x 16 of storage: the flip starts at 10 / 16.
