@@ -420,6 +420,25 @@ TEST_F(RenderCache, WindowTakingOverAnotherViewResetsTheStateOfItsNewContext)
     window.reset(); // before the view it draws into
 }
 
+TEST_F(RenderCache, FailedActivationClearsAndDrawsNothing)
+{
+    drawQuad();
+    NativeView otherView(400, 20);
+    kx::RenderWindow other(otherView.handle()); // its context is current now
+    rendertest::ErrCapture errors;
+    standin::failWglCall("wglMakeCurrent", ERROR_INVALID_HANDLE);
+    startRecording();
+    window->clear(kx::Color(0, 0, 0, 255));
+    drawQuad();
+    const std::vector<std::string> calls = stopRecording();
+    standin::resetGlDriver();
+    EXPECT_EQ(countStartingWith(calls, "glClear"), 0u);
+    EXPECT_EQ(countStartingWith(calls, "glBindTexture"), 0u);
+    EXPECT_EQ(countStartingWith(calls, "glDrawArrays"), 0u);
+    EXPECT_EQ(errors.text(), "Failed to activate the window's context\n"
+                             "Failed to activate the window's context\n");
+}
+
 TEST_F(RenderCache, NothingToDrawActivatesNothing)
 {
     NativeView otherView(400, 20);
