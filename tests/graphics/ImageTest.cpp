@@ -252,6 +252,12 @@ TEST(Image, AFailedLoadDropsThePixelsButKeepsTheSize)
     ASSERT_TRUE(image.loadFromFile(picture.path));
     expectRejected(image, "no-such-picture.png", "Unable to open file");
     EXPECT_EQ(image.getSize(), kx::Vector2u(2, 2));
+    // The size names no pixels: none of them can be read or written.
+    ErrCapture capture;
+    EXPECT_EQ(image.getPixel(0, 0), kx::Color(0, 0, 0, 0));
+    image.setPixel(1, 1, kx::Color::Red);
+    EXPECT_EQ(capture.text(), "Trying to get pixel (0, 0) outside the image of 2x2 pixels\n"
+                              "Trying to set pixel (1, 1) outside the image of 2x2 pixels\n");
 }
 
 TEST(Image, FilesThatCannotBeReadAreRejected)
