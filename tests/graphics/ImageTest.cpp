@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -286,6 +288,14 @@ TEST(Image, BrokenPngAndJpegFilesAreRejected)
     badJpgPrecision[frame + 2] = 12; // only 8-bit samples are decoded
     Bytes badJpgComponents = jpg;
     badJpgComponents[frame + 7] = 2;
+    // Sound chunks around compressed data that is not: refused only by the
+    // decoder itself, after the pixel array was made ready for it.
+    Bytes badPngData = png;
+    const std::string idat = "IDAT";
+    const auto data = std::search(badPngData.begin(), badPngData.end(), idat.begin(), idat.end());
+    ASSERT_NE(data, badPngData.end());
+    data[4] = 0xFF;
+    data[5] = 0xFF;
 
     struct Case
     {
@@ -301,6 +311,7 @@ TEST(Image, BrokenPngAndJpegFilesAreRejected)
         {"cut-in-tables.jpg", Bytes(jpg.begin(), jpg.begin() + 100)},
         {"bad-precision.jpg", badJpgPrecision},
         {"bad-components.jpg", badJpgComponents},
+        {"bad-data.png", badPngData},
     };
     for (const Case& c : cases)
     {
