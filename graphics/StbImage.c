@@ -6,7 +6,9 @@
    Every buffer the decoder allocates or grows starts filled with one byte
    (zero), so that a part of a picture the decoder never writes (a truncated
    file of a format it does not check for length, a table a file never
-   defines) holds a defined value and never what the heap held before. */
+   defines) holds a defined value and never what the heap held before. The
+   one exception is the picture's buffer of a format whose decoder is known
+   to write all of it (see kelmoImageLendOutput). */
 #include "ImageLimits.h"
 #include "StbImageHooks.h"
 
@@ -39,18 +41,20 @@ static void kelmoImageNoteSize(size_t size)
 
 /* The loader's pixel array, lent to the decoder on this thread so that it
    decodes the picture straight into it: the first request for the
-   picture's size (or one byte more, which some formats ask for) gets it. */
+   picture's size (or one byte more, which some formats ask for) gets it.
+   The array comes unset; it is filled like any new buffer unless the
+   request is the one the loader named as written whole before it is read. */
 static _Thread_local unsigned char* kelmoImageLent;
 static _Thread_local size_t kelmoImageLentSize;
+static _Thread_local size_t kelmoImageLentWrittenWhole;
 static _Thread_local int kelmoImageLentTaken;
-static _Thread_local int kelmoImageLentClean;
 
-void kelmoImageLendOutput(void* block, size_t size)
+void kelmoImageLendOutput(void* block, size_t size, size_t writtenWholeRequest)
 {
     kelmoImageLent = (unsigned char*)block;
     kelmoImageLentSize = size;
+    kelmoImageLentWrittenWhole = writtenWholeRequest;
     kelmoImageLentTaken = 0;
-    kelmoImageLentClean = 1;
 }
 
 void kelmoImageEndLending(void)
@@ -64,10 +68,10 @@ static void* kelmoImageTakeLent(size_t size)
         (size != kelmoImageLentSize && size != kelmoImageLentSize + 1))
         return NULL;
     kelmoImageLentTaken = 1;
-    /* The array starts as zeros; once the decoder has used it, refill. */
-    if (!kelmoImageLentClean || kelmoImageFill != 0)
+    /* A test's fill other than zero always goes in, so that the tests see
+       any byte the decoder leaves unwritten. */
+    if (size != kelmoImageLentWrittenWhole || kelmoImageFill != 0)
         memset(kelmoImageLent, kelmoImageFill, size);
-    kelmoImageLentClean = 0;
     return kelmoImageLent;
 }
 

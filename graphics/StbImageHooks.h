@@ -9,12 +9,15 @@ extern "C"
 {
 #endif
 
-    /* Lends the decoder, on the calling thread, a zeroed block of at least
+    /* Lends the decoder, on the calling thread, an unset block of at least
        size + 1 bytes for the picture of size bytes it is about to decode: it
        gets the block for its first buffer of that size (or one byte more),
        takes it back when it frees that buffer, and may return it as the
-       picture. Freeing the block stays with the lender. */
-    void kelmoImageLendOutput(void* block, size_t size);
+       picture. The block is filled as a new buffer is, except for a request
+       of writtenWholeRequest bytes, which the caller knows the decoder
+       writes in full before it reads any of it (0 for none). Freeing the
+       block stays with the lender. */
+    void kelmoImageLendOutput(void* block, size_t size, size_t writtenWholeRequest);
 
     /* Ends the loan: the decoder no longer knows the block. */
     void kelmoImageEndLending(void);
