@@ -7,8 +7,9 @@
    (zero), so that a part of a picture the decoder never writes (a truncated
    file of a format it does not check for length, a table a file never
    defines) holds a defined value and never what the heap held before. The
-   one exception is the picture's buffer of a format whose decoder is known
-   to write all of it (see kelmoImageLendOutput). */
+   exceptions are buffers the decoder is known to write before it reads
+   them: the picture's buffer of JPEG and PNG (see kelmoImageLendOutput)
+   and the new part of a grown buffer (see kelmoImageResize). */
 #include "ImageLimits.h"
 #include "StbImageHooks.h"
 
@@ -120,7 +121,10 @@ static void* kelmoImageResize(void* block, size_t oldSize, size_t newSize)
     unsigned char* resized = (unsigned char*)realloc(block, newSize != 0 ? newSize : 1);
     if (resized != NULL && block == NULL)
         oldSize = 0;
-    if (resized != NULL && newSize > oldSize)
+    /* The decoder grows only buffers it fills in order and reads where it
+       has written (inflated data, a PNG's gathered image data), so their
+       new bytes need the fill only for the tests' check of that. */
+    if (resized != NULL && newSize > oldSize && kelmoImageFill != 0)
         memset(resized + oldSize, kelmoImageFill, newSize - oldSize);
     return resized;
 }

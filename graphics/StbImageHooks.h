@@ -23,9 +23,11 @@ extern "C"
     void kelmoImageEndLending(void);
 
     /* Sets the byte the decoder's new and grown buffers are filled with: 0 in
-       the library. Tests decode the same file with two fills and compare the
-       pixels, which differ exactly where a picture holds bytes the decoder
-       never wrote. Not for use while another thread decodes. */
+       the library, which leaves unset the buffers the decoder writes before
+       it reads them; any other fill goes into every buffer. Tests decode the
+       same file with two fills and compare the pixels, which differ exactly
+       where a picture holds bytes the decoder never wrote. Not for use while
+       another thread decodes. */
     void kelmoImageSetDecoderFill(unsigned char fill);
 
     /* The largest buffer the decoder has asked for since the last call, in
