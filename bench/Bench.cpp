@@ -28,6 +28,7 @@
 
 #include <valgrind/callgrind.h>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +156,9 @@ struct Work
     long unitsPerRun = 1;
     std::function<void(Side&, long unit)> unit;
     std::function<void(Side&, bool onLibrarySide, long lastUnit)> check;
+    // Whether each timed run starts with the heap's free memory given back
+    // to the system; see timedRun.
+    bool onTrimmedHeap = false;
 };
 
 Work demoWork(long frames, const Texels& picture)
@@ -190,6 +194,7 @@ Work spritesWork(long n, long frames, const Texels& picture)
 Work imageWork(const ImageWork& images, long units, const Texels& lastPicture)
 {
     Work work{images.key, "image file -> texture: " + images.name, units, {}, {}};
+    work.onTrimmedHeap = true;
     work.unit = [files = images.files](Side& side, long)
     {
         for (const std::string& file : files)
@@ -219,6 +224,14 @@ double timedRun(Pair& pair, const Work& work, bool onLibrarySide, long first)
                   static_cast<double>(work.unitsPerRun);
         work.check(side, onLibrarySide, first + work.unitsPerRun - 1);
     };
+    // Both sides share the process's heap. A load of a large picture frees
+    // tens of megabytes, and whether the allocator keeps them for the next
+    // load or gives them back (to be faulted in again) depends on the other
+    // side's last run and the check's buffers: each side's figure flipped
+    // between two values up to twice apart. Each run starts on a heap given
+    // back, so that every load pays for touching its own memory.
+    if (work.onTrimmedHeap)
+        malloc_trim(0);
     if (onLibrarySide)
         pair.onLibrary(run);
     else

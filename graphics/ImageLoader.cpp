@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -37,13 +38,8 @@ public:
     DecoderLoan(Bytes& pixels, const kx::priv::ImageCheck& check)
         : pixels(pixels), byteCount(check.pictureBytes)
     {
-        if (byteCount == 0)
-            return;
-        // Some formats ask for one byte more than the picture holds. The
-        // array grows unset: the hooks fill it unless the decoder writes it
-        // all.
-        pixels.resize(byteCount + 1);
-        kelmoImageLendOutput(pixels.data(), byteCount, check.writtenWholeRequest);
+        if (byteCount != 0)
+            kelmoImageLendOutput(byteCount, check.writtenWholeRequest, &DecoderLoan::provide, this);
     }
     ~DecoderLoan() { kelmoImageEndLending(); }
     DecoderLoan(const DecoderLoan&) = delete;
@@ -54,7 +50,7 @@ public:
     void keep(Decoded& decoded, std::size_t pictureBytes)
     {
         // The decoder's picture is never larger than the buffer it asked for.
-        if (byteCount != 0 && decoded.get() == pixels.data())
+        if (!pixels.empty() && decoded.get() == pixels.data())
         {
             decoded.release();
             pixels.resize(pictureBytes);
@@ -64,6 +60,24 @@ public:
     }
 
 private:
+    // Grows the array when the decoder asks for the picture's buffer. Some
+    // formats ask for one byte more than the picture holds. The array grows
+    // unset: the hooks fill it unless the decoder writes it all.
+    static void* provide(void* context)
+    {
+        auto* loan = static_cast<DecoderLoan*>(context);
+        try
+        {
+            loan->pixels.resize(loan->byteCount + 1);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The decoder then allocates its own buffer, or fails for memory.
+            return nullptr;
+        }
+        return loan->pixels.data();
+    }
+
     Bytes& pixels;
     std::size_t byteCount;
 };

@@ -43,30 +43,42 @@ static void kelmoImageNoteSize(size_t size)
 /* The loader's pixel array, lent to the decoder on this thread so that it
    decodes the picture straight into it: the first request for the
    picture's size (or one byte more, which some formats ask for) gets it.
+   The loader provides the array only then, so that it lies after the
+   decoder's other buffers on the heap as the decoder's own picture would.
    The array comes unset; it is filled like any new buffer unless the
    request is the one the loader named as written whole before it is read. */
-static _Thread_local unsigned char* kelmoImageLent;
 static _Thread_local size_t kelmoImageLentSize;
 static _Thread_local size_t kelmoImageLentWrittenWhole;
+static _Thread_local KelmoImageProvider kelmoImageProvide;
+static _Thread_local void* kelmoImageProviderContext;
+static _Thread_local unsigned char* kelmoImageLent;
 static _Thread_local int kelmoImageLentTaken;
 
-void kelmoImageLendOutput(void* block, size_t size, size_t writtenWholeRequest)
+void kelmoImageLendOutput(size_t size, size_t writtenWholeRequest, KelmoImageProvider provide,
+                          void* context)
 {
-    kelmoImageLent = (unsigned char*)block;
     kelmoImageLentSize = size;
     kelmoImageLentWrittenWhole = writtenWholeRequest;
+    kelmoImageProvide = provide;
+    kelmoImageProviderContext = context;
+    kelmoImageLent = NULL;
     kelmoImageLentTaken = 0;
 }
 
 void kelmoImageEndLending(void)
 {
+    kelmoImageLentSize = 0;
     kelmoImageLent = NULL;
 }
 
 static void* kelmoImageTakeLent(size_t size)
 {
-    if (kelmoImageLent == NULL || kelmoImageLentTaken ||
+    if (kelmoImageLentSize == 0 || kelmoImageLentTaken ||
         (size != kelmoImageLentSize && size != kelmoImageLentSize + 1))
+        return NULL;
+    if (kelmoImageLent == NULL)
+        kelmoImageLent = (unsigned char*)kelmoImageProvide(kelmoImageProviderContext);
+    if (kelmoImageLent == NULL)
         return NULL;
     kelmoImageLentTaken = 1;
     /* A test's fill other than zero always goes in, so that the tests see
