@@ -156,9 +156,6 @@ struct Work
     long unitsPerRun = 1;
     std::function<void(Side&, long unit)> unit;
     std::function<void(Side&, bool onLibrarySide, long lastUnit)> check;
-    // Whether each timed run starts with the heap's free memory given back
-    // to the system; see timedRun.
-    bool onTrimmedHeap = false;
 };
 
 Work demoWork(long frames, const Texels& picture)
@@ -194,7 +191,6 @@ Work spritesWork(long n, long frames, const Texels& picture)
 Work imageWork(const ImageWork& images, long units, const Texels& lastPicture)
 {
     Work work{images.key, "image file -> texture: " + images.name, units, {}, {}};
-    work.onTrimmedHeap = true;
     work.unit = [files = images.files](Side& side, long)
     {
         for (const std::string& file : files)
@@ -224,14 +220,6 @@ double timedRun(Pair& pair, const Work& work, bool onLibrarySide, long first)
                   static_cast<double>(work.unitsPerRun);
         work.check(side, onLibrarySide, first + work.unitsPerRun - 1);
     };
-    // Both sides share the process's heap. A load of a large picture frees
-    // tens of megabytes, and whether the allocator keeps them for the next
-    // load or gives them back (to be faulted in again) depends on the other
-    // side's last run and the check's buffers: each side's figure flipped
-    // between two values up to twice apart. Each run starts on a heap given
-    // back, so that every load pays for touching its own memory.
-    if (work.onTrimmedHeap)
-        malloc_trim(0);
     if (onLibrarySide)
         pair.onLibrary(run);
     else
@@ -365,6 +353,15 @@ int wallTable(int runs, long frames, bool brief)
         Pair pair{Pictures{}};
         for (const Work& work : frameWorks(frames, picture))
             printFigures(work, interleaved(pair, work, runs));
+        // Both sides share the process's heap. A load of a large picture
+        // frees tens of megabytes, and whether the allocator kept them for
+        // the next load or gave them back (to be faulted in again) depended
+        // on the other side's last run and the check's buffers: each side's
+        // figure flipped between values up to twice apart. From here on the
+        // allocator keeps what is freed for the next load, as a program that
+        // loads pictures in turn finds it, whatever ran before.
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
         for (std::size_t i = 0; i < images.size(); ++i)
         {
             const long units = images[i].name == "demo pictures" ? 10 : 1;
