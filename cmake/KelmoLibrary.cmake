@@ -2,12 +2,18 @@
 # or DLLs with their import libraries) with -DBUILD_SHARED_LIBS=ON.
 option(BUILD_SHARED_LIBS "Build the modules as shared libraries (DLLs on Windows)" OFF)
 
-# kelmo_module_linkage(<target> <MODULE>): the defines behind the module's
-# KELMO_<MODULE>_API (include/kelmo/<module>/Export.hpp). A DLL exports its
-# names while it is compiled; every program using a static module is told
-# so, so that it does not look for them in a DLL.
+# kelmo_module_linkage(<target> <MODULE>): the defines of a module, among
+# them those behind its KELMO_<MODULE>_API (include/kelmo/<module>/Export.hpp).
+# A DLL exports its names while it is compiled; every program using a static
+# module is told so, so that it does not look for them in a DLL.
 function(kelmo_module_linkage target module)
     get_target_property(type ${target} TYPE)
+    # The Windows SDK's <windows.h> defines min and max as macros for C++
+    # too (MinGW's only for C), which would break the modules' std::min and
+    # numeric_limits<...>::max() with other toolchains.
+    if(WIN32)
+        target_compile_definitions(${target} PRIVATE NOMINMAX)
+    endif()
     if(type STREQUAL "SHARED_LIBRARY")
         target_compile_definitions(${target} PRIVATE KELMO_${module}_EXPORTS)
         # Installed side by side, the modules find one another (and the
