@@ -1,6 +1,9 @@
 # How the modules are linked: static libraries by default, shared ones (.so,
 # or DLLs with their import libraries) with -DBUILD_SHARED_LIBS=ON.
 option(BUILD_SHARED_LIBS "Build the modules as shared libraries (DLLs on Windows)" OFF)
+# What the modules are, for folders that build their own helpers static
+# whatever BUILD_SHARED_LIBS says (the tests).
+set(KELMO_SHARED_MODULES ${BUILD_SHARED_LIBS})
 
 # kelmo_module_linkage(<target> <MODULE>): the defines of a module, among
 # them those behind its KELMO_<MODULE>_API (include/kelmo/<module>/Export.hpp).
@@ -32,7 +35,7 @@ endfunction()
 # runtime's DLLs are those of MinGW's GCC (Clang for the MinGW target links
 # the same runtime), installed beside the modules' DLLs.
 set(KELMO_RUNTIME_DLLS "")
-if(MINGW AND BUILD_SHARED_LIBS)
+if(MINGW AND KELMO_SHARED_MODULES)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         set(kelmo_runtime_gxx ${CMAKE_CXX_COMPILER})
     else()
@@ -55,7 +58,7 @@ endif()
 # every link, so that it starts from its build folder (Windows looks for DLLs
 # in the program's folder first).
 function(kelmo_copy_runtime_dlls target)
-    if(WIN32 AND BUILD_SHARED_LIBS)
+    if(WIN32 AND KELMO_SHARED_MODULES)
         add_custom_command(TARGET ${target} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:${target}>
                     ${KELMO_RUNTIME_DLLS} $<TARGET_FILE_DIR:${target}>
