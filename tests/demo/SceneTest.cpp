@@ -143,7 +143,7 @@ TEST_F(SceneTest, SlidingPictureSpansTheViewFromItsTopRow)
     ASSERT_EQ(static_cast<std::size_t>(viewWidth) * viewHeight * 4, pixels.size());
     const auto frame = [&](int x, int y)
     { return pixels.data() + (static_cast<std::size_t>(viewHeight - 1 - y) * viewWidth + x) * 4; };
-    const auto near = [](const std::uint8_t* a, const std::uint8_t* b)
+    const auto similar = [](const std::uint8_t* a, const std::uint8_t* b)
     {
         for (int c = 0; c < 3; ++c)
             if (std::abs(a[c] - b[c]) > 12)
@@ -154,9 +154,9 @@ TEST_F(SceneTest, SlidingPictureSpansTheViewFromItsTopRow)
     int wrong = 0;
     for (int x = 2; x < image2.width - 2; ++x)
     {
-        wrong += !near(frame(100 + x, 0), image2.at(x, 0));
-        wrong += !near(frame(100 + x, 299), image2.at(x, 299));
-        wrong += !near(frame(100 + x, 300), black);
+        wrong += !similar(frame(100 + x, 0), image2.at(x, 0));
+        wrong += !similar(frame(100 + x, 299), image2.at(x, 299));
+        wrong += !similar(frame(100 + x, 300), black);
     }
     EXPECT_EQ(0, wrong);
     scene.display();
