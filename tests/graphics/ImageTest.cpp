@@ -63,7 +63,9 @@ void expectRejected(kx::Image& image, const std::string& path, const char* reaso
     EXPECT_GT(text.size(), prefix.size() + 1) << "empty reason: " << text;
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "not exactly one line: " << text;
     EXPECT_EQ(image.getSize(), before);
-    EXPECT_TRUE(pixelsOf(image).empty());
+    // Asked directly: the size may be 0 by 0 while pixels were left behind.
+    ErrCapture quiet;
+    EXPECT_EQ(image.getPixelData(), nullptr) << "pixels left behind";
 }
 
 } // namespace
@@ -296,6 +298,10 @@ TEST(Image, BrokenPngAndJpegFilesAreRejected)
     ASSERT_NE(data, badPngData.end());
     data[4] = 0xFF;
     data[5] = 0xFF;
+    // Data for 16 rows under a header that claims 17: the decoder finds
+    // too few pixels once it holds the buffer for the whole picture.
+    Bytes shortPngData = png;
+    shortPngData[23] = 17;
 
     struct Case
     {
@@ -312,6 +318,7 @@ TEST(Image, BrokenPngAndJpegFilesAreRejected)
         {"bad-precision.jpg", badJpgPrecision},
         {"bad-components.jpg", badJpgComponents},
         {"bad-data.png", badPngData},
+        {"short-data.png", shortPngData},
     };
     for (const Case& c : cases)
     {
