@@ -9,6 +9,15 @@ change the build folder is rebuilt and ctest run; a change that no test
 notices is reported as SURVIVED. The sources are restored after every change.
 
     tests/mutation/mutate.py <build folder> [filter substring] [--jobs=N] [--from=LINE]
+                             [--tests=REGEX] [--timeout=SECONDS]
+
+--tests runs only the tests whose names match REGEX (ctest -R), for quick
+iteration; by default the whole suite runs. --timeout (default 60) is the
+limit for each test: a test that hangs, as one does when an unlock is dropped,
+is stopped then and counts as noticing the change.
+
+Lines starting with "#" are skipped, among them the changes judged equivalent
+("# equivalent: ..."), which are kept in mutations.txt with their reason.
 """
 import pathlib
 import subprocess
@@ -33,12 +42,17 @@ def load(filter_text, first_line):
     return changes
 
 
-def run(build, jobs, command):
+def run(build, command, limit=900):
     return subprocess.run(command, cwd=build, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                          timeout=900).returncode
+                          timeout=limit).returncode
 
 
-def try_change(build, jobs, change):
+def ctest_command(jobs, tests, timeout):
+    command = ["ctest", "-j", str(jobs), "--timeout", str(timeout), "--stop-on-failure"]
+    return command + ["-R", tests] if tests else command
+
+
+def try_change(build, jobs, change, tests, timeout):
     number, file, before, after, note = change
     path = root / file
     original = path.read_text()
@@ -46,9 +60,11 @@ def try_change(build, jobs, change):
         return "NOT FOUND"
     path.write_text(original.replace(before, after, 1))
     try:
-        if run(build, jobs, ["cmake", "--build", ".", "-j", str(jobs)]) != 0:
+        if run(build, ["cmake", "--build", ".", "-j", str(jobs)]) != 0:
             return "NO BUILD"
-        failed = run(build, jobs, ["ctest", "-j", str(jobs), "--timeout", "120"])
+        # ctest stops each hanging test itself; the outer limit catches a hang
+        # of ctest as a whole.
+        failed = run(build, ctest_command(jobs, tests, timeout), limit=timeout * 10)
         return "killed" if failed else "SURVIVED"
     except subprocess.TimeoutExpired:
         return "killed (timeout)"
@@ -60,7 +76,13 @@ def main():
     args = [arg for arg in sys.argv[1:] if not arg.startswith("--")]
     jobs = 4
     first_line = 1
+    tests = ""
+    timeout = 60
     for arg in sys.argv[1:]:
+        if arg.startswith("--tests="):
+            tests = arg.split("=", 1)[1]
+        if arg.startswith("--timeout="):
+            timeout = int(arg.split("=", 1)[1])
         if arg.startswith("--jobs="):
             jobs = int(arg.split("=", 1)[1])
         if arg.startswith("--from="):
@@ -71,10 +93,10 @@ def main():
     changes = load(args[1] if len(args) > 1 else "", first_line)
     survived = 0
     for change in changes:
-        verdict = try_change(build, jobs, change)
+        verdict = try_change(build, jobs, change, tests, timeout)
         survived += verdict == "SURVIVED"
         print(f"{verdict:16} {change[1]}:{change[0]}: {change[4]}", flush=True)
-    run(build, jobs, ["cmake", "--build", ".", "-j", str(jobs)])
+    run(build, ["cmake", "--build", ".", "-j", str(jobs)])
     print(f"{len(changes)} changes, {survived} survived")
     return 1 if survived else 0
 

@@ -59,6 +59,10 @@ TEST_F(VirtualCounter, RestartsLoseNoTimeWhenEveryReadingMovesTheCounter)
 TEST_F(VirtualCounter, ReadingsRestoreTheThreadAffinityAndQueryTheFrequencyOnce)
 {
     const std::uint64_t mask = standin::threadAffinityMask();
+    // Readings run on processor 0; a process kept off it (by taskset, say)
+    // has every restriction refused, as Windows refuses it.
+    if ((mask & 1u) == 0)
+        GTEST_SKIP() << "the process may not run on processor 0";
     const std::int64_t queriesBefore = standin::frequencyQueries();
     const std::uint64_t changesBefore = standin::affinityChanges();
     kx::Clock clock;
