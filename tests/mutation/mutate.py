@@ -8,10 +8,11 @@ for a line break). For each
 change the build folder is rebuilt and ctest run; a change that no test
 notices is reported as SURVIVED. The sources are restored after every change.
 
-    tests/mutation/mutate.py <build folder> [filter substring] [--jobs=N] [--from=LINE]
+    tests/mutation/mutate.py <build folder> [filter] [--jobs=N] [--from=LINE]
                              [--tests=REGEX] [--timeout=SECONDS]
 
---tests runs only the tests whose names match REGEX (ctest -R), for quick
+The filter is a regular expression searched for in each line of
+mutations.txt ("^window/" runs the window module's changes). --tests runs only the tests whose names match REGEX (ctest -R), for quick
 iteration; by default the whole suite runs. --timeout (default 60) is the
 limit for each test: a test that hangs, as one does when an unlock is dropped,
 is stopped then and counts as noticing the change.
@@ -20,6 +21,7 @@ Lines starting with "#" are skipped, among them the changes judged equivalent
 ("# equivalent: ..."), which are kept in mutations.txt with their reason.
 """
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -34,7 +36,7 @@ def load(filter_text, first_line):
         parts = [part.strip() for part in line.split(" | ")]
         if len(parts) != 4:
             sys.exit(f"mutations.txt:{number}: expected four fields")
-        if number < first_line or (filter_text and filter_text not in line):
+        if number < first_line or (filter_text and not re.search(filter_text, line)):
             continue
         parts[1] = parts[1].replace("\\n", "\n")
         parts[2] = parts[2].replace("\\n", "\n")

@@ -392,6 +392,48 @@ TEST(RealTimeInput, KeysFollowTheInput)
     EXPECT_FALSE(kx::Keyboard::isKeyPressed(kx::Key::Unknown));
 }
 
+// With the buttons swapped (a left-handed set-up), the physical left button
+// gives the right button's messages while GetAsyncKeyState still reports the
+// physical buttons: the library reads each button by what it means.
+TEST(RealTimeInput, SwappedButtonsAreReadByWhatTheyMean)
+{
+    kx::Window window(kx::VideoMode(240, 160, 32), "swapped");
+    const HWND handle = window.getSystemHandle();
+    SetForegroundWindow(handle);
+    pollFor(window, 50);
+    const BOOL wasSwapped = SwapMouseButton(TRUE);
+    EXPECT_NE(GetSystemMetrics(SM_SWAPBUTTON), 0);
+    struct SwapCase
+    {
+        const char* name;
+        DWORD down, up;
+        kx::MouseButton meant, other;
+    };
+    const SwapCase cases[] = {
+        {"physical left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, kx::MouseButton::Right,
+         kx::MouseButton::Left},
+        {"physical right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, kx::MouseButton::Left,
+         kx::MouseButton::Right},
+    };
+    for (const SwapCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = entry.down;
+        SendInput(1, &input, sizeof(INPUT));
+        pollFor(window, 20);
+        EXPECT_TRUE(kx::Mouse::isButtonPressed(entry.meant));
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(entry.other));
+        input.mi.dwFlags = entry.up;
+        SendInput(1, &input, sizeof(INPUT));
+        pollFor(window, 20);
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(entry.meant));
+    }
+    SwapMouseButton(wasSwapped);
+    EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON) != 0, wasSwapped != FALSE);
+}
+
 TEST(RealTimeInput, MouseFollowsTheInput)
 {
     kx::Window window(kx::VideoMode(240, 160, 32), "mouse");
