@@ -9,11 +9,14 @@ change the build folder is rebuilt and ctest run; a change that no test
 notices is reported as SURVIVED. The sources are restored after every change.
 
     tests/mutation/mutate.py <build folder> [filter] [--jobs=N] [--from=LINE]
-                             [--tests=REGEX] [--timeout=SECONDS]
+                             [--tests=REGEX] [--exclude=REGEX] [--timeout=SECONDS]
 
 The filter is a regular expression searched for in each line of
 mutations.txt ("^window/" runs the window module's changes). --tests runs only the tests whose names match REGEX (ctest -R), for quick
-iteration; by default the whole suite runs. --timeout (default 60) is the
+iteration, and --exclude leaves out the tests that match (ctest -E), say the
+slow ones; by default the whole suite runs. A change that a subset of the
+tests notices is noticed by the whole suite, so only the survivors of a quick
+run need the whole suite again. --timeout (default 60) is the
 limit for each test: a test that hangs, as one does when an unlock is dropped,
 is stopped then and counts as noticing the change.
 
@@ -49,12 +52,17 @@ def run(build, command, limit=900):
                           timeout=limit).returncode
 
 
-def ctest_command(jobs, tests, timeout):
+def ctest_command(jobs, selection, timeout):
     command = ["ctest", "-j", str(jobs), "--timeout", str(timeout), "--stop-on-failure"]
-    return command + ["-R", tests] if tests else command
+    tests, excluded = selection
+    if tests:
+        command += ["-R", tests]
+    if excluded:
+        command += ["-E", excluded]
+    return command
 
 
-def try_change(build, jobs, change, tests, timeout):
+def try_change(build, jobs, change, (tests, excluded), timeout):
     number, file, before, after, note = change
     path = root / file
     original = path.read_text()
@@ -66,7 +74,7 @@ def try_change(build, jobs, change, tests, timeout):
             return "NO BUILD"
         # ctest stops each hanging test itself; the outer limit catches a hang
         # of ctest as a whole.
-        failed = run(build, ctest_command(jobs, tests, timeout), limit=timeout * 10)
+        failed = run(build, ctest_command(jobs, selection, timeout), limit=timeout * 10)
         return "killed" if failed else "SURVIVED"
     except subprocess.TimeoutExpired:
         return "killed (timeout)"
@@ -79,10 +87,13 @@ def main():
     jobs = 4
     first_line = 1
     tests = ""
+    excluded = ""
     timeout = 60
     for arg in sys.argv[1:]:
         if arg.startswith("--tests="):
             tests = arg.split("=", 1)[1]
+        if arg.startswith("--exclude="):
+            excluded = arg.split("=", 1)[1]
         if arg.startswith("--timeout="):
             timeout = int(arg.split("=", 1)[1])
         if arg.startswith("--jobs="):
@@ -95,7 +106,7 @@ def main():
     changes = load(args[1] if len(args) > 1 else "", first_line)
     survived = 0
     for change in changes:
-        verdict = try_change(build, jobs, change, tests, timeout)
+        verdict = try_change(build, jobs, change, (tests, excluded), timeout)
         survived += verdict == "SURVIVED"
         print(f"{verdict:16} {change[1]}:{change[0]}: {change[4]}", flush=True)
     run(build, ["cmake", "--build", ".", "-j", str(jobs)])
