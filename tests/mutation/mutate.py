@@ -62,7 +62,7 @@ def ctest_command(jobs, selection, timeout):
     return command
 
 
-def try_change(build, jobs, change, (tests, excluded), timeout):
+def try_change(build, jobs, change, selection, timeout):
     number, file, before, after, note = change
     path = root / file
     original = path.read_text()
