@@ -308,6 +308,9 @@ TEST_F(DriverTest, FinishSetupReadsVersionAndProfile)
          },
          1, 1, 0},
         {"version string too short", [] { standin::emulateLegacyVersion("2"); }, 1, 1, 0},
+        {"version string without its dot", [] { standin::emulateLegacyVersion("2 1"); }, 1, 1, 0},
+        {"version string with a letter for a digit", [] { standin::emulateLegacyVersion("2.x"); },
+         1, 1, 0},
         {"3.0 never core", [&] { answer(3, 0, 2, 1); }, 3, 0, debug},
         {"3.1 without compatibility",
          [&]
@@ -386,7 +389,7 @@ TEST_F(DriverTest, MultisamplingIsSwitchedOnExactlyForAntialiasedContexts)
 {
     startResource();
     standin::recordGlCalls(true);
-    for (std::uint32_t aaLevel : {0u, 4u})
+    for (std::uint32_t aaLevel : {0u, 1u, 4u})
     {
         SCOPED_TRACE(aaLevel);
         standin::clearRecordedGlCalls();

@@ -315,6 +315,39 @@ TEST(OwnWindow, AClosedWindowIgnoresItsSetters)
 }
 
 // Holding a key: its repeats give events only while key repeat is on.
+namespace
+{
+WNDPROC libraryProcedure = nullptr;
+int menuLoops = 0;
+
+LRESULT CALLBACK menuWatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERMENULOOP)
+        ++menuLoops;
+    return CallWindowProcW(libraryProcedure, window, message, wParam, lParam);
+}
+} // namespace
+
+// The keyboard's window menu would hold the program in a modal menu loop: a
+// window the library made never opens it, whatever the system keeps in the
+// command's four low bits.
+TEST(OwnWindow, TheKeyboardNeverOpensTheWindowMenu)
+{
+    kx::Window window(kx::VideoMode(200, 120, 32), "no menu");
+    const HWND handle = window.getSystemHandle();
+    ASSERT_NE(GetWindowLongW(handle, GWL_STYLE) & WS_SYSMENU, 0);
+    libraryProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&menuWatcher)));
+    menuLoops = 0;
+    for (WPARAM command : {WPARAM(SC_KEYMENU), WPARAM(SC_KEYMENU | 0x2), WPARAM(SC_KEYMENU | 0xF)})
+    {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(SendMessageW(handle, WM_SYSCOMMAND, command, 0), 0);
+        EXPECT_EQ(menuLoops, 0);
+    }
+    SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(libraryProcedure));
+}
+
 TEST(OwnWindow, KeyRepeatCanBeSwitchedOff)
 {
     kx::Window window(kx::VideoMode(240, 160, 32), "repeat");
