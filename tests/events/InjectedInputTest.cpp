@@ -3,6 +3,7 @@
 #include "ErrCapture.hpp"
 #include "EventTestSupport.hpp"
 
+#include <standin/failure_control.hpp>
 #include <standin/joystick_control.hpp>
 #include <standin/kernel_control.hpp>
 #include <standin/window_control.hpp>
@@ -333,6 +334,29 @@ TEST_F(Injected, MinimiseAndRestoreReportOnlyARealSizeChange)
     TestWindow::pump();
     EXPECT_TRUE(sameEvents({resized(TestWindow::clientWidth + 40, TestWindow::clientHeight + 30)},
                            only({EventType::Resized})));
+}
+
+// The procedure cannot be replaced (the second SetWindowLongPtrW fails): the
+// window keeps the application's user data and procedure, the library adds
+// no events and leaves the window alive.
+TEST(FailedTakeover, LeavesTheWindowAsTheApplicationHadIt)
+{
+    TestWindow window;
+    const HWND handle = window.handle();
+    SetWindowLongPtrW(handle, GWLP_USERDATA, 0x5A5A);
+    ErrCapture errors;
+    standin::failSystemCall("SetWindowLongPtrW", ERROR_INVALID_PARAMETER, 1, 1);
+    std::unique_ptr<kx::priv::WindowImpl> impl(kx::priv::WindowImpl::create(handle));
+    standin::resetSystemFailures();
+    EXPECT_EQ(errors.text(),
+              "Failed to take over the window's messages: The parameter is incorrect.\n");
+    EXPECT_EQ(GetWindowLongPtrW(handle, GWLP_USERDATA), 0x5A5A);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle, GWLP_WNDPROC)),
+              TestWindow::procedure());
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(impl->queuedEventCount(), 0u);
+    impl.reset();
+    EXPECT_TRUE(IsWindow(handle));
 }
 
 TEST(DpiAwareness, EveryTakeoverAsksAndReportsOnlyRealRefusals)
