@@ -60,6 +60,22 @@ TEST(ContextLifecycle, ThreadThatNeverAsksHasNoInternalContext)
     EXPECT_FALSE(hasContext);
 }
 
+// A resource made on a thread without a context makes one current there, so
+// that the resource can make its OpenGL objects at once.
+TEST(ContextLifecycle, ANewResourceFindsAContextCurrentOnItsThread)
+{
+    Resource resource;
+    HGLRC current = nullptr;
+    std::thread(
+        [&]
+        {
+            Resource another;
+            current = wglGetCurrentContext();
+        })
+        .join();
+    EXPECT_NE(current, nullptr);
+}
+
 TEST(ContextLifecycle, FirstResourceLeavesTheInternalContextCurrent)
 {
     {

@@ -228,6 +228,20 @@ TEST_F(Injected, HiddenCursorAndTrackingEndWithTheWindow)
     EXPECT_NE(standin::currentCursor(), nullptr) << "the arrow is back";
 }
 
+// The icon's pixels come in red, green, blue, alpha order; Windows takes
+// blue, green, red, alpha.
+TEST_F(Injected, IconPixelsAreHandedOverInTheSystemsOrder)
+{
+    const std::uint8_t pixels[] = {10, 20, 30, 40, 50, 60, 70, 80};
+    impl.setIcon(2, 1, pixels);
+    const auto icon =
+        reinterpret_cast<HICON>(SendMessageW(window.handle(), WM_GETICON, ICON_BIG, 0));
+    EXPECT_EQ(standin::iconPixels(icon),
+              (std::vector<std::uint8_t>{30, 20, 10, 40, 70, 60, 50, 80}));
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window.handle(), WM_GETICON, ICON_SMALL, 0)),
+              icon);
+}
+
 TEST_F(Injected, IconsAreReleasedWhenReplacedAndAtTheEnd)
 {
     const int before = standin::liveIcons();

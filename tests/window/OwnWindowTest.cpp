@@ -44,12 +44,16 @@ struct StyleCase
 };
 
 const StyleCase styleCases[] = {
-    {"default", kx::Style::Default, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, WS_POPUP},
-    {"title bar", kx::Style::Titlebar, WS_CAPTION, WS_THICKFRAME | WS_SYSMENU | WS_POPUP},
-    {"title bar and close", kx::Style::Titlebar | kx::Style::Close, WS_CAPTION | WS_SYSMENU,
-     WS_THICKFRAME | WS_POPUP},
-    {"none", kx::Style::None, WS_POPUP, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU},
-    {"sizing frame alone", kx::Style::Resize, WS_POPUP | WS_THICKFRAME, WS_CAPTION},
+    {"default", kx::Style::Default,
+     WS_CAPTION | WS_MINIMIZEBOX | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_SYSMENU, WS_POPUP},
+    {"title bar", kx::Style::Titlebar, WS_CAPTION | WS_MINIMIZEBOX,
+     WS_THICKFRAME | WS_MAXIMIZEBOX | WS_SYSMENU | WS_POPUP},
+    {"title bar and close", kx::Style::Titlebar | kx::Style::Close,
+     WS_CAPTION | WS_MINIMIZEBOX | WS_SYSMENU, WS_THICKFRAME | WS_MAXIMIZEBOX | WS_POPUP},
+    {"none", kx::Style::None, WS_POPUP,
+     WS_CAPTION | WS_MINIMIZEBOX | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_SYSMENU},
+    {"sizing frame alone", kx::Style::Resize, WS_POPUP | WS_THICKFRAME | WS_MAXIMIZEBOX,
+     WS_CAPTION | WS_MINIMIZEBOX},
 };
 
 TEST(OwnWindow, CreateShowsACentredWindowWithTheClientSizeAskedFor)

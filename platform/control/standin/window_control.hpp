@@ -86,6 +86,9 @@ int liveWindows();
 int liveDeviceContexts();
 int liveIcons();
 int registeredClasses();
+// The colour pixels of an icon as CreateIcon took them (4 bytes a pixel, in
+// blue, green, red, alpha order); empty for an unknown icon.
+std::vector<std::uint8_t> iconPixels(HICON icon);
 // The cursor SetCursor last installed (null when hidden).
 HCURSOR currentCursor();
 // The window that the last TrackMouseEvent(TME_LEAVE) is watching, or null.
