@@ -76,6 +76,27 @@ TEST(ContextLifecycle, ANewResourceFindsAContextCurrentOnItsThread)
     EXPECT_NE(current, nullptr);
 }
 
+// A window context made on a thread that has none current: the thread's
+// internal context is made first, so that a context is active while the new
+// one is set up.
+TEST(ContextLifecycle, AWindowContextOnANewThreadComesAfterTheThreadsOwn)
+{
+    Resource resource;
+    NativeWindow window;
+    bool hadInternal = false;
+    bool hasInternal = false;
+    std::thread(
+        [&]
+        {
+            hadInternal = GlContext::hasThreadContext();
+            auto context = windowContext(window);
+            hasInternal = GlContext::hasThreadContext();
+        })
+        .join();
+    EXPECT_FALSE(hadInternal);
+    EXPECT_TRUE(hasInternal);
+}
+
 TEST(ContextLifecycle, FirstResourceLeavesTheInternalContextCurrent)
 {
     {
