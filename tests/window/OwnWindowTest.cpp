@@ -89,6 +89,9 @@ TEST(OwnWindow, CreateShowsACentredWindowWithTheClientSizeAskedFor)
         wchar_t className[64] = {};
         GetClassNameW(handle, className, 64);
         EXPECT_EQ(std::wstring(className), libraryClass);
+        // Each window keeps its own device context, which its OpenGL context
+        // lives on.
+        EXPECT_NE(GetClassLongPtrW(handle, GCL_STYLE) & CS_OWNDC, 0u);
         EXPECT_EQ(errors.text(), "");
     }
     EXPECT_FALSE(classRegistered());
@@ -427,6 +430,11 @@ TEST(RealTimeInput, KeysFollowTheInput)
         EXPECT_FALSE(kx::Keyboard::isKeyPressed(entry.key));
     }
     EXPECT_FALSE(kx::Keyboard::isKeyPressed(kx::Key::Unknown));
+    // Pressed and released before anyone asked: it is not down now.
+    sendKey('Q', false, 0x10, false);
+    sendKey('Q', true, 0x10, false);
+    pollFor(window, 20);
+    EXPECT_FALSE(kx::Keyboard::isKeyPressed(kx::Key::Q));
 }
 
 // With the buttons swapped (a left-handed set-up), the physical left button

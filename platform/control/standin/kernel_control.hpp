@@ -47,6 +47,10 @@ void useVirtualAffinity(bool enabled);
 std::uint64_t maskAtLastCounterRead();
 std::uint64_t maskAtLastFrequencyQuery();
 
+// Buffers FormatMessage allocated (FORMAT_MESSAGE_ALLOCATE_BUFFER) that
+// LocalFree has not yet given back.
+int localBlocksInUse();
+
 // Caps the number of thread-local storage indexes TlsAlloc hands out (the
 // default is Windows' 1088); lower it to make TlsAlloc fail.
 void setTlsIndexLimit(unsigned count);
