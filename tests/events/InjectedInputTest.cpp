@@ -437,6 +437,7 @@ TEST(JoystickSnapshot, EachImplementationKeepsTheStatesOfItsConstruction)
     pad.axisPosition[0] = 65535;
     pad.buttons = 0x5;
     standin::connectFakeJoystick(2, pad);
+    standin::connectFakeJoystick(7, pad); // the last number: 8 must not read it
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     std::unique_ptr<kx::priv::WindowImpl> first(kx::priv::WindowImpl::create(nullptr));
     standin::setFakeJoystickAxis(2, 0, 0);
