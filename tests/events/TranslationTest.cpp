@@ -188,6 +188,10 @@ TEST_F(Translation, WheelNotchesAndFractionsAtTheClientPosition)
         {WM_MOUSEWHEEL, 60, {stepped(0, x, y), scrolled(MouseWheel::Vertical, 0.5f, x, y)}},
         {WM_MOUSEWHEEL, -360, {stepped(-3, x, y), scrolled(MouseWheel::Vertical, -3.0f, x, y)}},
         {WM_MOUSEWHEEL, -180, {stepped(-1, x, y), scrolled(MouseWheel::Vertical, -1.5f, x, y)}},
+        // Less than a notch (a fine-grained wheel): no whole step.
+        {WM_MOUSEWHEEL,
+         100,
+         {stepped(0, x, y), scrolled(MouseWheel::Vertical, static_cast<float>(100 / 120.0), x, y)}},
         // A tilt to the right reports a positive amount and scrolls negative.
         {WM_MOUSEHWHEEL, 120, {scrolled(MouseWheel::Horizontal, -1.0f, x, y)}},
         {WM_MOUSEHWHEEL, -60, {scrolled(MouseWheel::Horizontal, 0.5f, x, y)}},
@@ -224,6 +228,21 @@ TEST_F(Translation, DragOutsideKeepsTheCaptureUntilTheButtonsAreUp)
          plain(EventType::MouseLeft), moved(-20, 250), moved(-30, 260),
          button(EventType::MouseButtonReleased, MouseButton::Left, -30, 260), moved(-31, 260)},
         drain(impl)));
+}
+
+// Every button holds the capture while it is down, the extra ones included.
+TEST_F(Translation, EachButtonHeldKeepsTheCapture)
+{
+    const HWND handle = window.handle();
+    for (WPARAM held : {WPARAM(MK_LBUTTON), WPARAM(MK_RBUTTON), WPARAM(MK_MBUTTON),
+                        WPARAM(MK_XBUTTON1), WPARAM(MK_XBUTTON2)})
+    {
+        SCOPED_TRACE(held);
+        SendMessageW(handle, WM_MOUSEMOVE, held, point(150, 100));
+        EXPECT_EQ(GetCapture(), handle);
+        SendMessageW(handle, WM_MOUSEMOVE, 0, point(150, 100));
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
 }
 
 TEST_F(Translation, FrameDragReportsOneResizeAtItsEnd)
