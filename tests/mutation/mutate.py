@@ -8,7 +8,7 @@ for a line break). For each
 change the build folder is rebuilt and ctest run; a change that no test
 notices is reported as SURVIVED. The sources are restored after every change.
 
-    tests/mutation/mutate.py <build folder> [filter] [--jobs=N] [--from=LINE]
+    tests/mutation/mutate.py <build folder> [filter] [--jobs=N] [--from=LINE] [--to=LINE]
                              [--tests=REGEX] [--exclude=REGEX] [--timeout=SECONDS]
 
 The filter is a regular expression searched for in each line of
@@ -31,7 +31,7 @@ import sys
 root = pathlib.Path(__file__).resolve().parents[2]
 
 
-def load(filter_text, first_line):
+def load(filter_text, first_line, last_line):
     changes = []
     for number, line in enumerate((root / "tests/mutation/mutations.txt").read_text().splitlines(), 1):
         if not line.strip() or line.startswith("#"):
@@ -39,7 +39,7 @@ def load(filter_text, first_line):
         parts = [part.strip() for part in line.split(" | ")]
         if len(parts) != 4:
             sys.exit(f"mutations.txt:{number}: expected four fields")
-        if number < first_line or (filter_text and not re.search(filter_text, line)):
+        if number < first_line or number > last_line or (filter_text and not re.search(filter_text, line)):
             continue
         parts[1] = parts[1].replace("\\n", "\n")
         parts[2] = parts[2].replace("\\n", "\n")
@@ -86,6 +86,7 @@ def main():
     args = [arg for arg in sys.argv[1:] if not arg.startswith("--")]
     jobs = 4
     first_line = 1
+    last_line = sys.maxsize
     tests = ""
     excluded = ""
     timeout = 60
@@ -100,10 +101,12 @@ def main():
             jobs = int(arg.split("=", 1)[1])
         if arg.startswith("--from="):
             first_line = int(arg.split("=", 1)[1])
+        if arg.startswith("--to="):
+            last_line = int(arg.split("=", 1)[1])
     if not args:
         sys.exit(__doc__)
     build = pathlib.Path(args[0]).resolve()
-    changes = load(args[1] if len(args) > 1 else "", first_line)
+    changes = load(args[1] if len(args) > 1 else "", first_line, last_line)
     survived = 0
     for change in changes:
         verdict = try_change(build, jobs, change, (tests, excluded), timeout)

@@ -58,6 +58,9 @@ TEST_F(FullscreenStandin, SwitchesTheDisplaySizeAndGivesItBack)
         kx::RenderWindow window(kx::VideoMode(1280, 720, 32), "full", kx::Style::Fullscreen);
         ASSERT_TRUE(window.isOpen());
         EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1280, 720, 32));
+        // A temporary mode: it is not written to the registry, and Windows
+        // drops it on a switch to another desktop.
+        EXPECT_EQ(standin::lastDisplayChangeFlags(), DWORD(CDS_FULLSCREEN));
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
         EXPECT_EQ(window.getSize(), kx::Vector2u(1280, 720));
         EXPECT_EQ(window.getDefaultView().getSize(), kx::Vector2f(1280, 720));
