@@ -3,13 +3,14 @@
 /// \file
 /// Pictures in memory.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Color.hpp>
+#include <kelmo/graphics/PixelAllocator.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kx
 {
@@ -19,7 +20,7 @@ namespace kx
 ///
 /// An image needs no OpenGL context and may be used on any thread (one image
 /// from one thread at a time). Failures write one line on the error stream.
-class Image
+class KELMO_GRAPHICS_API Image
 {
 public:
     /// \brief An empty image of 0 × 0 pixels.
@@ -111,7 +112,7 @@ private:
     bool isInside(std::uint32_t x, std::uint32_t y, const char* action) const;
 
     Vector2u size;
-    std::vector<std::uint8_t> pixels;
+    priv::PixelArray pixels;
 };
 
 } // namespace kx
