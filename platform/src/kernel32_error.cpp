@@ -1,6 +1,9 @@
 // Per-thread last error, the system's texts for the codes the stand-in sets,
 // and the local heap that FormatMessageW allocates from.
 #include <windows.h>
+#include <standin/kernel_control.hpp>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <cwchar>
@@ -55,7 +58,8 @@ const ErrorText errorTexts[] = {
     {ERROR_WINDOW_OF_OTHER_THREAD, L"Invalid window; it belongs to other thread.\r\n"},
     {ERROR_INVALID_INDEX, L"Invalid index.\r\n"},
     {ERROR_INVALID_ICON_HANDLE, L"Invalid icon handle.\r\n"},
-    {ERROR_RESOURCE_NAME_NOT_FOUND, L"The specified resource name cannot be found in the image file.\r\n"},
+    {ERROR_RESOURCE_NAME_NOT_FOUND,
+     L"The specified resource name cannot be found in the image file.\r\n"},
 };
 
 // HRESULTs of the Win32 facility (0x8007xxxx) carry a Win32 code and share
@@ -92,6 +96,8 @@ std::wstring formatted(const wchar_t* text, DWORD flags)
     }
     return joined;
 }
+// Blocks FormatMessage allocated for the caller and LocalFree not yet freed.
+std::atomic<int> liveLocalBlocks{0};
 } // namespace
 
 KX_EXTERN_C DWORD WINAPI GetLastError(void)
@@ -134,6 +140,7 @@ KX_EXTERN_C DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messa
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return 0;
         }
+        liveLocalBlocks.fetch_add(1);
         *reinterpret_cast<LPWSTR*>(buffer) = target;
     }
     else if (size < length + 1)
@@ -147,6 +154,13 @@ KX_EXTERN_C DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messa
 
 KX_EXTERN_C HLOCAL WINAPI LocalFree(HLOCAL memory)
 {
+    if (memory != nullptr)
+        liveLocalBlocks.fetch_sub(1);
     std::free(memory);
     return nullptr;
+}
+
+int standin::localBlocksInUse()
+{
+    return liveLocalBlocks;
 }

@@ -139,8 +139,18 @@ LRESULT onSysCommand(HWND handle, WPARAM wParam, LPARAM lParam)
     case SC_SIZE:
         runSizeMoveLoop(handle, wParam, lParam);
         return 0;
+    case SC_KEYMENU:
+        // The keyboard opens the window menu: the menu loop starts and, as
+        // the stand-in has no menus to track, ends at once as if Escape had
+        // been pressed.
+        if (GetWindowLongW(handle, GWL_STYLE) & WS_SYSMENU)
+        {
+            sendMessage(handle, WM_ENTERMENULOOP, FALSE, 0);
+            sendMessage(handle, WM_EXITMENULOOP, FALSE, 0);
+        }
+        return 0;
     default:
-        // The window menu (SC_KEYMENU, SC_MOUSEMENU) is not modelled.
+        // The mouse's window menu (SC_MOUSEMENU) is not modelled.
         (void)lParam;
         return 0;
     }
