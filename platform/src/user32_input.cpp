@@ -21,7 +21,9 @@ namespace
 {
 struct MouseState
 {
-    POINT position{0, 0};
+    // Moved by injected input, which may come from the X11 presenter's
+    // thread while the program's thread reads it.
+    std::atomic<POINT> position{POINT{0, 0}};
     HWND tracked = nullptr;
     DWORD trackedFlags = 0;
     DWORD hoverTime = HOVER_DEFAULT;
