@@ -96,6 +96,9 @@ std::vector<std::uint8_t> iconPixels(HICON icon);
 HCURSOR currentCursor();
 // The window that the last TrackMouseEvent(TME_LEAVE) is watching, or null.
 HWND trackedWindow();
+// How many times the keyboard has opened a window menu (SC_KEYMENU on a
+// window with one) since the process started.
+int windowMenuLoops();
 
 struct FlashRecord
 {
