@@ -13,17 +13,42 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 namespace standin::priv
 {
 namespace
 {
+// A point read and written whole by any thread. Both coordinates share one
+// 64-bit word, since a POINT's 4-byte alignment would make std::atomic<POINT>
+// a library call with some compilers.
+class AtomicPoint
+{
+public:
+    operator POINT() const
+    {
+        const std::uint64_t word = packed.load(std::memory_order_relaxed);
+        return POINT{static_cast<LONG>(static_cast<std::int32_t>(word & 0xFFFFFFFFu)),
+                     static_cast<LONG>(static_cast<std::int32_t>(word >> 32))};
+    }
+    AtomicPoint& operator=(POINT point)
+    {
+        packed.store((static_cast<std::uint64_t>(static_cast<std::uint32_t>(point.y)) << 32) |
+                         static_cast<std::uint32_t>(point.x),
+                     std::memory_order_relaxed);
+        return *this;
+    }
+
+private:
+    std::atomic<std::uint64_t> packed{0};
+};
+
 struct MouseState
 {
     // Moved by injected input, which may come from the X11 presenter's
     // thread while the program's thread reads it.
-    std::atomic<POINT> position{POINT{0, 0}};
+    AtomicPoint position;
     HWND tracked = nullptr;
     DWORD trackedFlags = 0;
     DWORD hoverTime = HOVER_DEFAULT;
