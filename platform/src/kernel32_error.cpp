@@ -1,15 +1,20 @@
 // Per-thread last error, the system's texts for the codes the stand-in sets,
 // and the local heap that FormatMessageW allocates from.
-#include <windows.h>
+#include "LastError.hpp"
 
 #include <cstdlib>
 #include <cwchar>
 #include <string>
 
+namespace standin::priv
+{
+__thread DWORD lastError = ERROR_SUCCESS;
+} // namespace standin::priv
+
+using standin::priv::lastError;
+
 namespace
 {
-thread_local DWORD lastError = ERROR_SUCCESS;
-
 struct ErrorText
 {
     DWORD code;
@@ -55,7 +60,8 @@ const ErrorText errorTexts[] = {
     {ERROR_WINDOW_OF_OTHER_THREAD, L"Invalid window; it belongs to other thread.\r\n"},
     {ERROR_INVALID_INDEX, L"Invalid index.\r\n"},
     {ERROR_INVALID_ICON_HANDLE, L"Invalid icon handle.\r\n"},
-    {ERROR_RESOURCE_NAME_NOT_FOUND, L"The specified resource name cannot be found in the image file.\r\n"},
+    {ERROR_RESOURCE_NAME_NOT_FOUND,
+     L"The specified resource name cannot be found in the image file.\r\n"},
 };
 
 // HRESULTs of the Win32 facility (0x8007xxxx) carry a Win32 code and share
