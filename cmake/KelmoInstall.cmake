@@ -23,6 +23,11 @@ install(TARGETS ${kelmo_install_targets} EXPORT kelmoTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
+# The DLLs of MinGW's runtime that shared modules use, beside them.
+if(KELMO_RUNTIME_DLLS)
+    install(FILES ${KELMO_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
 install(EXPORT kelmoTargets NAMESPACE kelmo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/kelmo)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kelmoConfig.cmake.in
@@ -44,18 +49,19 @@ else()
     set(kelmo_pc_static OFF)
 endif()
 
-# kelmo_write_pc(<module> REQUIRES <pc names> SYSTEM_LIBS <flags> [LIBRARY <name>] [CFLAGS <flags>])
+# kelmo_write_pc(<module> REQUIRES <pc names> SYSTEM_LIBS <flags> [LIBS <flags>]
+#                [LIBRARY <name>] [CFLAGS <flags>])
 # System libraries go to Libs for static modules, which do not carry them,
-# and to Libs.private for shared ones.
+# and to Libs.private for shared ones; LIBS go to Libs in both.
 function(kelmo_write_pc module)
-    cmake_parse_arguments(arg "" "LIBRARY" "REQUIRES;SYSTEM_LIBS;CFLAGS" ${ARGN})
+    cmake_parse_arguments(arg "" "LIBRARY" "REQUIRES;SYSTEM_LIBS;LIBS;CFLAGS" ${ARGN})
     set(kelmo_pc_module ${module})
     list(JOIN arg_REQUIRES ", " kelmo_pc_requires)
     list(JOIN arg_SYSTEM_LIBS " " system_libs)
-    set(kelmo_pc_libs "")
+    list(JOIN arg_LIBS " " kelmo_pc_libs)
     set(kelmo_pc_libs_private "")
     if(kelmo_pc_static)
-        set(kelmo_pc_libs "${system_libs}")
+        string(JOIN " " kelmo_pc_libs ${kelmo_pc_libs} ${system_libs})
     else()
         set(kelmo_pc_libs_private "${system_libs}")
     endif()
@@ -74,9 +80,11 @@ function(kelmo_write_pc module)
     install(FILES ${pc_file} DESTINATION ${kelmo_pc_dir})
 endfunction()
 
+# The stand-in is a shared library in every build; programs find it (and
+# shared modules) through the run path.
 if(KELMO_STANDIN)
     kelmo_write_pc(win32-standin LIBRARY kelmo-platform
-        SYSTEM_LIBS "-Wl,-rpath,\${libdir}"
+        LIBS "-Wl,-rpath,\${libdir}"
         CFLAGS "-I\${includedir}/kelmo-win32-standin")
     set(kelmo_system_pc_requires kelmo-win32-standin)
     set(kelmo_system_libs "")
@@ -84,16 +92,25 @@ if(KELMO_STANDIN)
 else()
     set(kelmo_system_pc_requires "")
     set(kelmo_system_libs -lwinmm)
-    if(MINGW AND kelmo_pc_static)
-        list(APPEND kelmo_system_libs -static)
-    endif()
     set(kelmo_graphics_libs "")
+endif()
+# MinGW's runtime linked statically into programs that use the static
+# modules, as the CMake package does.
+set(kelmo_system_link "")
+if(MINGW AND kelmo_pc_static)
+    set(kelmo_system_link -static)
+endif()
+# Programs using the static modules must not import their names from DLLs.
+set(kelmo_system_cflags "")
+if(kelmo_pc_static)
+    set(kelmo_system_cflags -DKELMO_STATIC)
 endif()
 if(WIN32)
     set(kelmo_window_libs -luser32 -lgdi32 -lopengl32 -lwinmm -ladvapi32)
 else()
     set(kelmo_window_libs "")
 endif()
-kelmo_write_pc(system REQUIRES ${kelmo_system_pc_requires} SYSTEM_LIBS ${kelmo_system_libs})
+kelmo_write_pc(system REQUIRES ${kelmo_system_pc_requires} SYSTEM_LIBS ${kelmo_system_libs}
+    LIBS ${kelmo_system_link} CFLAGS ${kelmo_system_cflags})
 kelmo_write_pc(window REQUIRES kelmo-system SYSTEM_LIBS ${kelmo_window_libs})
 kelmo_write_pc(graphics REQUIRES kelmo-window SYSTEM_LIBS ${kelmo_graphics_libs})

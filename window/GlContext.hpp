@@ -2,6 +2,7 @@
 
 #include <kelmo/system/NonCopyable.hpp>
 #include <kelmo/window/ContextSettings.hpp>
+#include <kelmo/window/Export.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
 
 #include <cstdint>
@@ -17,8 +18,9 @@ class WindowImpl;
 // An OpenGL context, and the process-wide machinery around all of them: the
 // hidden shared context whose objects every other context shares, one
 // internal context per thread, and the record of which context this library
-// made current on each thread.
-class GlContext : NonCopyable
+// made current on each thread. Exported, as the graphics module makes its
+// own hidden contexts with it.
+class KELMO_WINDOW_API GlContext : NonCopyable
 {
 public:
     // Called by the first live GlResource: creates the shared context and

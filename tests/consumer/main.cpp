@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
-// Touches each module once: a string and a clock (system), the desktop's
-// video mode (window) and a refused image file (graphics).
+// Touches each module once: a string, a clock and the error stream (system),
+// the desktop's video mode (window), a refused image file and the library's
+// colour constants (graphics). The constants and the stream are data of the
+// modules, which a program reaches through a DLL's imports too.
 int main()
 {
     kx::Clock clock;
@@ -12,8 +14,11 @@ int main()
     const kx::VideoMode desktop = kx::VideoMode::getDesktopMode();
     kx::Image image;
     const bool loaded = image.loadFromFile("no-such-picture.png");
+    kx::err() << "consumer: the refused picture above is expected" << std::endl;
+    const bool constants = kx::Color::Red.r == 255 && kx::Color::Red.g == 0 &&
+                           kx::Time::zero.microseconds == 0;
     std::printf("consumer linked: %s, desktop %ux%u, clock at %lld us\n", text.toNarrow().c_str(),
                 desktop.width, desktop.height,
                 static_cast<long long>(clock.elapsed().microseconds));
-    return text.size() == 8 && desktop.width > 0 && !loaded ? 0 : 1;
+    return text.size() == 8 && desktop.width > 0 && !loaded && constants ? 0 : 1;
 }

@@ -55,6 +55,10 @@ TEST(Counter, ConversionIsExactOverTheWholeRange)
         {max, 1000000000000, 9223372036854}, // a frequency above 1e6
         {max, 3, max},                       // beyond the range: saturates
         {min, 3, min},
+        {max, max / 2, 2000000}, // a frequency beyond max / 1e6
+        {max - 1, max, 999999},  // the rest times 1e6 beyond 64 bits
+        {min + 1, max, -1000000},
+        {min, max, -1000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kx::priv::counterToMicroseconds(c.counter, c.frequency), c.expected)

@@ -3,6 +3,8 @@
 /// \file
 /// How drawn pixels combine with the target.
 
+#include <kelmo/graphics/Export.hpp>
+
 #include <cstdint>
 
 namespace kx
@@ -18,7 +20,7 @@ namespace kx
 /// EXT_blend_subtract, and without them the first draw asking for it writes
 /// three lines on the error stream, "Selecting a blend equation not possible"
 /// among them, and the driver's equation stays as it was.
-class BlendMode
+class KELMO_GRAPHICS_API BlendMode
 {
 public:
     /// \brief What a colour is multiplied by.
@@ -102,11 +104,11 @@ public:
 /// \param left one mode
 /// \param right the other
 /// \return true when equal
-bool operator==(const BlendMode& left, const BlendMode& right);
+KELMO_GRAPHICS_API bool operator==(const BlendMode& left, const BlendMode& right);
 /// \brief Whether two blend modes differ.
 /// \param left one mode
 /// \param right the other
 /// \return true when any part differs
-bool operator!=(const BlendMode& left, const BlendMode& right);
+KELMO_GRAPHICS_API bool operator!=(const BlendMode& left, const BlendMode& right);
 
 } // namespace kx

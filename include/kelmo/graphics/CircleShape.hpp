@@ -3,6 +3,7 @@
 /// \file
 /// Circles.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Shape.hpp>
 
 namespace kx
@@ -12,7 +13,7 @@ namespace kx
 ///
 /// The circle touches the local origin's axes: its centre is at
 /// (radius, radius). The first point is at the top.
-class CircleShape : public Shape
+class KELMO_GRAPHICS_API CircleShape : public Shape
 {
 public:
     /// \brief A circle of the radius drawn with pointCount points.

@@ -3,13 +3,15 @@
 /// \file
 /// Colours.
 
+#include <kelmo/graphics/Export.hpp>
+
 #include <cstdint>
 
 namespace kx
 {
 
 /// \brief An 8-bit RGBA colour, red first in memory; alpha 255 is opaque.
-class Color
+class KELMO_GRAPHICS_API Color
 {
 public:
     /// \brief Opaque black.
@@ -66,35 +68,35 @@ constexpr bool operator!=(const Color& left, const Color& right)
 /// \param left one colour
 /// \param right the other
 /// \return the sum
-Color operator+(const Color& left, const Color& right);
+KELMO_GRAPHICS_API Color operator+(const Color& left, const Color& right);
 
 /// \brief Component-wise difference, each component at least 0.
 /// \param left the colour subtracted from
 /// \param right the colour subtracted
 /// \return the difference
-Color operator-(const Color& left, const Color& right);
+KELMO_GRAPHICS_API Color operator-(const Color& left, const Color& right);
 
 /// \brief Modulation: each component is left * right / 255 (rounded down),
 ///        as a vertex colour tints a texel; White leaves a colour unchanged.
 /// \param left one colour
 /// \param right the other
 /// \return the product
-Color operator*(const Color& left, const Color& right);
+KELMO_GRAPHICS_API Color operator*(const Color& left, const Color& right);
 
 /// \brief left = left + right.
 /// \param left the colour changed
 /// \param right the colour added
 /// \return left
-Color& operator+=(Color& left, const Color& right);
+KELMO_GRAPHICS_API Color& operator+=(Color& left, const Color& right);
 /// \brief left = left - right.
 /// \param left the colour changed
 /// \param right the colour subtracted
 /// \return left
-Color& operator-=(Color& left, const Color& right);
+KELMO_GRAPHICS_API Color& operator-=(Color& left, const Color& right);
 /// \brief left = left * right.
 /// \param left the colour changed
 /// \param right the colour it is modulated by
 /// \return left
-Color& operator*=(Color& left, const Color& right);
+KELMO_GRAPHICS_API Color& operator*=(Color& left, const Color& right);
 
 } // namespace kx

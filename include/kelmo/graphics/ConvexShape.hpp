@@ -3,6 +3,7 @@
 /// \file
 /// Convex polygons.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Shape.hpp>
 
 #include <vector>
@@ -14,7 +15,7 @@ namespace kx
 ///
 /// The points must go around the shape in order and form a convex polygon;
 /// other polygons draw wrongly.
-class ConvexShape : public Shape
+class KELMO_GRAPHICS_API ConvexShape : public Shape
 {
 public:
     /// \brief A polygon of pointCount points, all at the local origin.

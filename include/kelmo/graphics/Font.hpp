@@ -3,6 +3,7 @@
 /// \file
 /// TrueType fonts.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Glyph.hpp>
 #include <kelmo/graphics/Texture.hpp>
 #include <kelmo/system/NonCopyable.hpp>
@@ -30,7 +31,7 @@ class FontPage;
 /// character to the font: the maximum texture size has been reached". Glyphs
 /// are placed on whole pixels and padded by one empty texel. The font must
 /// outlive the texts that use it, and is used from one thread at a time.
-class Font : NonCopyable
+class KELMO_GRAPHICS_API Font : NonCopyable
 {
 public:
     /// \brief No font: every glyph is empty.

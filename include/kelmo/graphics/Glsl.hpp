@@ -3,6 +3,7 @@
 /// \file
 /// Values for shader uniforms.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Transform.hpp>
 #include <kelmo/graphics/Vector2.hpp>
@@ -58,7 +59,7 @@ struct Vec4
 };
 
 /// \brief A mat3: nine floats, column-major as GLSL reads them.
-struct Mat3
+struct KELMO_GRAPHICS_API Mat3
 {
     /// \brief Copies nine floats.
     /// \param columnMajor nine floats, column-major
@@ -72,7 +73,7 @@ struct Mat3
 };
 
 /// \brief A mat4: sixteen floats, column-major as GLSL reads them.
-struct Mat4
+struct KELMO_GRAPHICS_API Mat4
 {
     /// \brief Copies sixteen floats.
     /// \param columnMajor sixteen floats, column-major

@@ -3,6 +3,7 @@
 /// \file
 /// Pictures in memory.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
@@ -19,7 +20,7 @@ namespace kx
 ///
 /// An image needs no OpenGL context and may be used on any thread (one image
 /// from one thread at a time). Failures write one line on the error stream.
-class Image
+class KELMO_GRAPHICS_API Image
 {
 public:
     /// \brief An empty image of 0 × 0 pixels.

@@ -3,13 +3,14 @@
 /// \file
 /// Rectangles.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Shape.hpp>
 
 namespace kx
 {
 
 /// \brief An axis-aligned rectangle with its top-left corner at the local origin.
-class RectangleShape : public Shape
+class KELMO_GRAPHICS_API RectangleShape : public Shape
 {
 public:
     /// \brief A rectangle of the size.

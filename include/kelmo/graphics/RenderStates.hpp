@@ -3,6 +3,7 @@
 /// \file
 /// The states of one draw.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/BlendMode.hpp>
 #include <kelmo/graphics/Transform.hpp>
 
@@ -16,7 +17,7 @@ class Texture;
 ///
 /// Drawables receive it by value and may change their copy. The pointers do
 /// not own: the texture and the shader must live until the draw returns.
-class RenderStates
+class KELMO_GRAPHICS_API RenderStates
 {
 public:
     /// \brief Alpha blending, identity, no texture, no shader.

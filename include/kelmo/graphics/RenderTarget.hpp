@@ -3,6 +3,7 @@
 /// \file
 /// What the graphics module draws into.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/BlendMode.hpp>
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/PrimitiveType.hpp>
@@ -29,7 +30,7 @@ class Drawable;
 /// and transforms small arrays on the CPU so that sprite-sized draws need no
 /// matrix load. Every call makes the target's context current on the calling
 /// thread first; a target is used on one thread at a time.
-class RenderTarget : NonCopyable
+class KELMO_GRAPHICS_API RenderTarget : NonCopyable
 {
 public:
     /// \brief Virtual: targets may be deleted through this base.

@@ -3,6 +3,7 @@
 /// \file
 /// Drawing into a texture.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/graphics/Texture.hpp>
 
@@ -22,7 +23,7 @@ class GlContext;
 /// context of the render texture's own that shares its objects with every
 /// other. After display() the texture shows what was drawn, the right way
 /// up, and can be drawn elsewhere, e.g. as a sprite's texture.
-class RenderTexture : public RenderTarget
+class KELMO_GRAPHICS_API RenderTexture : public RenderTarget
 {
 public:
     /// \brief Nothing to draw into until create succeeds.

@@ -3,6 +3,7 @@
 /// \file
 /// A window that can be drawn into.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/window/ContextSettings.hpp>
@@ -18,7 +19,7 @@ namespace kx
 /// pollEvent or waitEvent), the default view follows the new size; the
 /// current view keeps its world rectangle and is applied again for the new
 /// size at the next draw.
-class RenderWindow : public Window, public RenderTarget
+class KELMO_GRAPHICS_API RenderWindow : public Window, public RenderTarget
 {
 public:
     /// \brief Creates a window of its own and its context; see

@@ -3,6 +3,7 @@
 /// \file
 /// Shader programs.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Glsl.hpp>
 #include <kelmo/graphics/Transform.hpp>
@@ -32,7 +33,7 @@ struct ShaderInternals;
 /// create a shader: your system doesn't support shaders (...)". A shader is
 /// drawn with by pointing RenderStates::shader at it; it must outlive those
 /// draws. One shader is used from one thread at a time.
-class Shader : public GlResource, NonCopyable
+class KELMO_GRAPHICS_API Shader : public GlResource, NonCopyable
 {
 public:
     /// \brief The stage a single source is compiled for.

@@ -3,6 +3,7 @@
 /// \file
 /// Convex shapes with a fill and an outline.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/Rect.hpp>
@@ -27,7 +28,7 @@ class Texture;
 /// kept and rebuilt only when the points, the thickness, the texture rectangle
 /// or a colour change. Derived classes call update() whenever their points
 /// change.
-class Shape : public Drawable, public Transformable
+class KELMO_GRAPHICS_API Shape : public Drawable, public Transformable
 {
 public:
     /// \brief The texture is not touched.

@@ -3,6 +3,7 @@
 /// \file
 /// Textured rectangles.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/Rect.hpp>
@@ -20,7 +21,7 @@ class Texture;
 /// The texture is not owned and must outlive the sprite's draws. The sprite's
 /// local coordinates run from (0, 0) at its top-left corner to the texture
 /// rectangle's size, in world units (pixels in a default view).
-class Sprite : public Drawable, public Transformable
+class KELMO_GRAPHICS_API Sprite : public Drawable, public Transformable
 {
 public:
     /// \brief Shows the whole texture.

@@ -3,6 +3,7 @@
 /// \file
 /// Text drawn with a font.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Color.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/Rect.hpp>
@@ -24,7 +25,7 @@ class Font;
 /// (after '\\n') one line spacing lower; lines start at x = 0. Glyphs sit on
 /// whole pixels. The geometry is rebuilt only after a setter changed it.
 /// The font is not owned and must outlive the text's draws.
-class Text : public Drawable, public Transformable
+class KELMO_GRAPHICS_API Text : public Drawable, public Transformable
 {
 public:
     /// \brief An empty text without a font, 30 pixels per em, white.

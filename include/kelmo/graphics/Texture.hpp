@@ -3,6 +3,7 @@
 /// \file
 /// Images held by OpenGL.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/NonCopyable.hpp>
@@ -32,7 +33,7 @@ struct TextureInternals;
 ///
 /// Any thread may use a texture (the library makes a context current on it
 /// when it has none), but one texture only from one thread at a time.
-class Texture : public GlResource, NonCopyable
+class KELMO_GRAPHICS_API Texture : public GlResource, NonCopyable
 {
 public:
     /// \brief The unit of the texture coordinates used while the texture is bound.

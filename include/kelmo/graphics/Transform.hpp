@@ -3,6 +3,7 @@
 /// \file
 /// 2D affine transforms.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
@@ -20,7 +21,7 @@ namespace kx
 ///
 /// sits in elements 0, 4, 12 / 1, 5, 13 / 3, 7, 15; the z row and column are
 /// those of the identity.
-class Transform
+class KELMO_GRAPHICS_API Transform
 {
 public:
     /// \brief The identity.
@@ -89,11 +90,11 @@ public:
 /// \param left the transform changed
 /// \param right the transform applied first
 /// \return left
-Transform& operator*=(Transform& left, const Transform& right);
+KELMO_GRAPHICS_API Transform& operator*=(Transform& left, const Transform& right);
 /// \brief The product left × right: right applies first, then left.
 /// \param left the transform applied second
 /// \param right the transform applied first
 /// \return the product
-Transform operator*(const Transform& left, const Transform& right);
+KELMO_GRAPHICS_API Transform operator*(const Transform& left, const Transform& right);
 
 } // namespace kx

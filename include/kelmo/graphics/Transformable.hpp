@@ -3,6 +3,7 @@
 /// \file
 /// Position, rotation and scale of drawn objects.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Transform.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
@@ -16,7 +17,7 @@ namespace kx
 /// the object turns and scales. The combined transform is built on demand and
 /// cached until a setter runs. Units are world units (pixels in a default
 /// view) and degrees.
-class Transformable
+class KELMO_GRAPHICS_API Transformable
 {
 public:
     /// \brief Origin and position (0, 0), rotation 0, scale (1, 1).

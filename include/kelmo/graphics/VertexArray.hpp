@@ -3,6 +3,7 @@
 /// \file
 /// Lists of vertices.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/PrimitiveType.hpp>
 #include <kelmo/graphics/Rect.hpp>
@@ -18,7 +19,7 @@ namespace kx
 ///
 /// A plain value: copying copies the vertices. It has no transform of its
 /// own; the states it is drawn with place it.
-class VertexArray : public Drawable
+class KELMO_GRAPHICS_API VertexArray : public Drawable
 {
 public:
     /// \brief No vertices, drawn as points.

@@ -3,6 +3,7 @@
 /// \file
 /// The 2D camera of a render target.
 
+#include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Rect.hpp>
 #include <kelmo/graphics/Transform.hpp>
 #include <kelmo/graphics/Vector2.hpp>
@@ -16,7 +17,7 @@ namespace kx
 /// the target it is shown in (the viewport), as fractions of the target's size.
 /// A render target's default view shows its pixels one world unit each, with y
 /// growing downwards.
-class View
+class KELMO_GRAPHICS_API View
 {
 public:
     /// \brief The world rectangle (0, 0, 1000, 1000) on the whole target.

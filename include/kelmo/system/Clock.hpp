@@ -3,6 +3,7 @@
 /// \file
 /// Elapsed time.
 
+#include <kelmo/system/Export.hpp>
 #include <kelmo/system/Time.hpp>
 
 namespace kx
@@ -14,7 +15,7 @@ namespace kx
 /// A clock starts counting when it is made. Reading it has no side effect;
 /// it may be read from any thread, but one clock is not meant to be
 /// restarted by several threads at once.
-class Clock
+class KELMO_SYSTEM_API Clock
 {
 public:
     /// \brief Starts counting now.

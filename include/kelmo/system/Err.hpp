@@ -3,6 +3,8 @@
 /// \file
 /// The library's error stream.
 
+#include <kelmo/system/Export.hpp>
+
 #include <ostream>
 
 namespace kx
@@ -17,6 +19,6 @@ namespace kx
 /// owns the windows, or guard it. The lines the library writes are listed in
 /// the guide's page on error lines.
 /// \return the stream, the same object for the life of the process
-std::ostream& err();
+KELMO_SYSTEM_API std::ostream& err();
 
 } // namespace kx

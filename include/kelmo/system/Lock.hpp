@@ -3,6 +3,7 @@
 /// \file
 /// A scoped guard of a mutex.
 
+#include <kelmo/system/Export.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 
 namespace kx
@@ -10,7 +11,7 @@ namespace kx
 class Mutex;
 
 /// \brief Holds a mutex for the lifetime of the guard.
-class Lock : NonCopyable
+class KELMO_SYSTEM_API Lock : NonCopyable
 {
 public:
     /// \brief Locks the mutex, waiting while another thread holds it.

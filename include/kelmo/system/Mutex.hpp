@@ -3,6 +3,7 @@
 /// \file
 /// A recursive lock.
 
+#include <kelmo/system/Export.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 
 #include <memory>
@@ -18,7 +19,7 @@ class MutexImpl;
 ///
 /// The holding thread may lock it again and must unlock it as often as it
 /// locked it. Normally taken through Lock.
-class Mutex : NonCopyable
+class KELMO_SYSTEM_API Mutex : NonCopyable
 {
 public:
     /// \brief An unlocked mutex.

@@ -3,6 +3,7 @@
 /// \file
 /// Sleeping.
 
+#include <kelmo/system/Export.hpp>
 #include <kelmo/system/Time.hpp>
 
 namespace kx
@@ -15,6 +16,6 @@ namespace kx
 /// without touching it). Negative spans return at once; spans below one
 /// millisecond give up the rest of the time slice. Safe from any thread.
 /// \param duration how long to sleep; whole milliseconds are used
-void sleep(Time duration);
+KELMO_SYSTEM_API void sleep(Time duration);
 
 } // namespace kx

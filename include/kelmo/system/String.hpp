@@ -3,6 +3,8 @@
 /// \file
 /// Unicode text.
 
+#include <kelmo/system/Export.hpp>
+
 #include <cstddef>
 #include <locale>
 #include <string>
@@ -17,7 +19,7 @@ namespace kx
 /// the given locale for narrow text; none of them decodes multi-unit
 /// sequences (UTF-8 bytes or UTF-16 surrogate pairs). For text beyond
 /// Latin-1, build the String from wide text or from code points.
-class String
+class KELMO_SYSTEM_API String
 {
 public:
     /// \brief Empty text.

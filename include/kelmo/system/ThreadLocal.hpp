@@ -3,6 +3,7 @@
 /// \file
 /// A per-thread pointer slot.
 
+#include <kelmo/system/Export.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 
 #include <memory>
@@ -18,7 +19,7 @@ class ThreadLocalImpl;
 ///
 /// A thread that never stored a value reads null; the pointers are owned
 /// elsewhere and are not cleaned up when a thread ends or the slot goes.
-class ThreadLocal : NonCopyable
+class KELMO_SYSTEM_API ThreadLocal : NonCopyable
 {
 public:
     /// \brief Allocates the slot.

@@ -3,6 +3,8 @@
 /// \file
 /// Spans of time.
 
+#include <kelmo/system/Export.hpp>
+
 #include <cstdint>
 
 namespace kx
@@ -11,7 +13,7 @@ namespace kx
 /// \brief A span of time: a signed count of microseconds.
 ///
 /// Negative spans arise from subtraction and are legal.
-class Time
+class KELMO_SYSTEM_API Time
 {
 public:
     /// \brief A span of zero.

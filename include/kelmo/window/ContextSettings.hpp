@@ -3,6 +3,8 @@
 /// \file
 /// What an OpenGL context offers.
 
+#include <kelmo/window/Export.hpp>
+
 #include <cstdint>
 
 namespace kx
@@ -15,7 +17,7 @@ namespace kx
 /// highest OpenGL version the driver grants at or above the one asked for.
 /// When the context falls short of the request, one warning line on the
 /// error stream lists what was asked for and what was created.
-struct ContextSettings
+struct KELMO_WINDOW_API ContextSettings
 {
     /// \brief Bits of contextFlags.
     enum Attribute : std::uint32_t

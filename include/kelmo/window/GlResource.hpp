@@ -3,6 +3,8 @@
 /// \file
 /// Base of the objects that use OpenGL.
 
+#include <kelmo/window/Export.hpp>
+
 namespace kx
 {
 
@@ -14,7 +16,7 @@ namespace kx
 /// window can be drawn in another; each new resource makes sure its thread
 /// has a current context. When the last resource goes, the hidden context and
 /// the threads' internal contexts go too. Safe from several threads.
-class GlResource
+class KELMO_WINDOW_API GlResource
 {
 public:
     /// \brief Makes sure the calling thread has a current context, making its

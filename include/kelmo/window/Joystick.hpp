@@ -3,6 +3,7 @@
 /// \file
 /// The game controllers' state.
 
+#include <kelmo/window/Export.hpp>
 #include <kelmo/system/String.hpp>
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace kx
 /// often costs little.
 ///
 /// Used on the thread that creates the windows.
-class Joystick
+class KELMO_WINDOW_API Joystick
 {
 public:
     static constexpr unsigned int Count = 8;        ///< Joysticks tracked.

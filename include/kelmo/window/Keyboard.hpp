@@ -3,6 +3,8 @@
 /// \file
 /// Key codes and the keyboard's real-time state.
 
+#include <kelmo/window/Export.hpp>
+
 #include <cstdint>
 
 namespace kx
@@ -120,7 +122,7 @@ enum class Key : std::int32_t
 
 /// \brief The keyboard as it is at the moment of the call, whichever window
 ///        has the focus.
-class Keyboard
+class KELMO_WINDOW_API Keyboard
 {
 public:
     /// \brief Whether the key is held down now.

@@ -3,6 +3,7 @@
 /// \file
 /// Mouse buttons and wheels, and the mouse's real-time state.
 
+#include <kelmo/window/Export.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
 #include <cstdint>
@@ -30,7 +31,7 @@ enum class MouseWheel : std::uint32_t
 };
 
 /// \brief The mouse as it is at the moment of the call.
-class Mouse
+class KELMO_WINDOW_API Mouse
 {
 public:
     /// \brief Whether the button is held down now. Left and Right are the

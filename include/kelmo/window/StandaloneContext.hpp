@@ -3,6 +3,7 @@
 /// \file
 /// An OpenGL context without a visible window.
 
+#include <kelmo/window/Export.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 #include <kelmo/window/GlResource.hpp>
 
@@ -25,7 +26,7 @@ using GlFunctionPointer = void (*)();
 /// It shares its objects with every other context of the library. Once it
 /// is gone the thread's internal context is current. Failures to create it
 /// are reported on the error stream as for a window's context.
-class StandaloneContext : public GlResource, NonCopyable
+class KELMO_WINDOW_API StandaloneContext : public GlResource, NonCopyable
 {
 public:
     /// \brief Creates the context and makes it current on this thread.

@@ -3,6 +3,8 @@
 /// \file
 /// Display modes.
 
+#include <kelmo/window/Export.hpp>
+
 #include <cstdint>
 
 namespace kx
@@ -12,7 +14,7 @@ namespace kx
 ///
 /// For a window the library creates, the width and height are those of the
 /// client area; the colour depth matters only for fullscreen windows.
-class VideoMode
+class KELMO_WINDOW_API VideoMode
 {
 public:
     /// \brief A mode of 0 × 0 pixels at 0 bits per pixel.
@@ -39,11 +41,11 @@ public:
 /// \param left one mode
 /// \param right the other
 /// \return true when all three members are equal
-bool operator==(const VideoMode& left, const VideoMode& right);
+KELMO_WINDOW_API bool operator==(const VideoMode& left, const VideoMode& right);
 /// \brief Whether two modes differ.
 /// \param left one mode
 /// \param right the other
 /// \return true when any member differs
-bool operator!=(const VideoMode& left, const VideoMode& right);
+KELMO_WINDOW_API bool operator!=(const VideoMode& left, const VideoMode& right);
 
 } // namespace kx

@@ -3,6 +3,7 @@
 /// \file
 /// The library's window with its OpenGL context.
 
+#include <kelmo/window/Export.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/Clock.hpp>
 #include <kelmo/system/NonCopyable.hpp>
@@ -41,7 +42,7 @@ class WindowImpl;
 ///
 /// A window is used on the thread that created it. Failures are reported on
 /// the error stream.
-class Window : public GlResource, NonCopyable
+class KELMO_WINDOW_API Window : public GlResource, NonCopyable
 {
 public:
     /// \brief An empty window: no native window, no context; not open.
