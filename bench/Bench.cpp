@@ -29,6 +29,7 @@
 
 #include <valgrind/callgrind.h>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -372,6 +373,15 @@ int wallTable(int runs, long frames, bool brief)
         Pair pair{Pictures{}};
         for (const Work& work : frameWorks(frames, picture))
             printFigures(work, interleaved(pair, work, runs));
+        // Both sides share the process's heap. A load of a large picture
+        // frees tens of megabytes, and whether the allocator kept them for
+        // the next load or gave them back (to be faulted in again) depended
+        // on the other side's last run and the check's buffers: each side's
+        // figure flipped between values up to twice apart. From here on the
+        // allocator keeps what is freed for the next load, as a program that
+        // loads pictures in turn finds it, whatever ran before.
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
         for (std::size_t i = 0; i < images.size(); ++i)
         {
             const long units = images[i].name == "demo pictures" ? 10 : 1;

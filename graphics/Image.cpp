@@ -103,11 +103,11 @@ bool Image::create(std::uint32_t width, std::uint32_t height, const Color& color
     if (width == 0 || height == 0)
     {
         size = Vector2u(0, 0);
-        std::vector<std::uint8_t>().swap(pixels);
+        priv::PixelArray().swap(pixels);
         return true;
     }
     const std::uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
-    std::vector<std::uint8_t> filled(std::size_t{width} * height * 4);
+    priv::PixelArray filled(std::size_t{width} * height * 4);
     for (std::size_t i = 0; i < filled.size(); i += 4)
         std::memcpy(&filled[i], rgba, 4);
     pixels.swap(filled);

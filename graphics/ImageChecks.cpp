@@ -81,6 +81,22 @@ bool isDeepPnm(ImageSpan file)
            stbi_is_16_bit_from_memory(file.data, static_cast<int>(file.size)) != 0;
 }
 
+// Both decoders write every row of their picture in full or fail: JPEG
+// converts each row from its planes, PNG unfilters each row (each pass when
+// interlaced) and every later step fills a whole new buffer. No other JPEG
+// buffer can have the size of its request (planes and coefficients hold 15
+// bytes past a multiple of 64, its state has an even size, a line buffer
+// the width and 3), and every PNG buffer of the picture's size (inflated
+// data of one-pixel-wide RGB) is read only where it was written.
+std::size_t writtenWholeRequest(ImageSpan file, std::size_t pictureBytes)
+{
+    if (isJpeg(file))
+        return pictureBytes + 1;
+    if (startsWith(file, "\x89PNG"))
+        return pictureBytes;
+    return 0;
+}
+
 } // namespace
 
 bool isWithinImageLimits(long long width, long long height)
@@ -118,6 +134,7 @@ const char* refusal(ImageSpan file, ImageCheck& check)
     if (!isWithinImageLimits(width, rows))
         return "too large";
     check.pictureBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4;
+    check.writtenWholeRequest = writtenWholeRequest(file, check.pictureBytes);
     // 16-bit PNM samples are taken in host order instead of big-endian, and
     // converting them to four channels reads past the decoder's buffer.
     if (isDeepPnm(file))

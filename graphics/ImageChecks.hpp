@@ -23,6 +23,11 @@ struct ImageCheck
     std::vector<std::uint8_t> replacement;
     // The bytes of the RGBA picture the header announces, 0 when unknown.
     std::size_t pictureBytes = 0;
+    // The size of the decoder's request for the buffer it builds the
+    // picture in, for a format whose decoder writes every byte of that
+    // buffer before it reads any (JPEG asks one byte more, PNG the picture's
+    // size), so that the buffer needs no fill; 0 for the other formats.
+    std::size_t writtenWholeRequest = 0;
 };
 
 // Checks an image file held in memory before the decoder sees it.

@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace
 {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = kx::priv::PixelArray;
 
 // The decoder's reason in the wording this library documents.
 const char* failureReason()
@@ -34,13 +35,11 @@ using Decoded = std::unique_ptr<stbi_uc, DecodedDeleter>;
 class DecoderLoan
 {
 public:
-    DecoderLoan(Bytes& pixels, std::size_t byteCount) : pixels(pixels), byteCount(byteCount)
+    DecoderLoan(Bytes& pixels, const kx::priv::ImageCheck& check)
+        : pixels(pixels), byteCount(check.pictureBytes)
     {
-        if (byteCount == 0)
-            return;
-        // Some formats ask for one byte more than the picture holds.
-        pixels.resize(byteCount + 1);
-        kelmoImageLendOutput(pixels.data(), byteCount);
+        if (byteCount != 0)
+            kelmoImageLendOutput(byteCount, check.writtenWholeRequest, &DecoderLoan::provide, this);
     }
     ~DecoderLoan() { kelmoImageEndLending(); }
     DecoderLoan(const DecoderLoan&) = delete;
@@ -51,7 +50,7 @@ public:
     void keep(Decoded& decoded, std::size_t pictureBytes)
     {
         // The decoder's picture is never larger than the buffer it asked for.
-        if (byteCount != 0 && decoded.get() == pixels.data())
+        if (!pixels.empty() && decoded.get() == pixels.data())
         {
             decoded.release();
             pixels.resize(pictureBytes);
@@ -61,6 +60,24 @@ public:
     }
 
 private:
+    // Grows the array when the decoder asks for the picture's buffer. Some
+    // formats ask for one byte more than the picture holds. The array grows
+    // unset: the hooks fill it unless the decoder writes it all.
+    static void* provide(void* context)
+    {
+        auto* loan = static_cast<DecoderLoan*>(context);
+        try
+        {
+            loan->pixels.resize(loan->byteCount + 1);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The decoder then allocates its own buffer, or fails for memory.
+            return nullptr;
+        }
+        return loan->pixels.data();
+    }
+
     Bytes& pixels;
     std::size_t byteCount;
 };
@@ -81,7 +98,8 @@ std::size_t sizeHint(std::FILE* file)
     return size > 0 && size < 0x7FFFFFFF ? static_cast<std::size_t>(size) : 0;
 }
 
-// The whole file, read as raw bytes in as few reads as its size allows.
+// The whole file, read as raw bytes in as few reads as its size allows, into
+// an array that grows unset (only the bytes read are kept).
 // False when it cannot be opened; a file that cannot be read gives no bytes.
 bool readWholeFile(const std::string& path, Bytes& bytes)
 {
@@ -139,7 +157,7 @@ bool decode(const Source& source, const std::uint8_t* data, std::size_t byteCoun
     int width = 0;
     int height = 0;
     int channels = 0;
-    DecoderLoan loan(pixels, check.pictureBytes);
+    DecoderLoan loan(pixels, check);
     Decoded decoded(stbi_load_from_memory(data, static_cast<int>(byteCount), &width, &height,
                                           &channels, STBI_rgb_alpha));
     if (decoded && width > 0 && height > 0 && kx::priv::isWithinImageLimits(width, height))
@@ -172,11 +190,10 @@ ImageLoader& ImageLoader::getInstance()
     return instance;
 }
 
-bool ImageLoader::loadFromFile(const std::string& path, std::vector<std::uint8_t>& pixels,
-                               Vector2u& size)
+bool ImageLoader::loadFromFile(const std::string& path, PixelArray& pixels, Vector2u& size)
 {
     // Release the old array too: the new picture gets one of exactly its size.
-    std::vector<std::uint8_t>().swap(pixels);
+    Bytes().swap(pixels);
     const Source source = Source::file(path);
     Bytes file;
     if (!readWholeFile(path, file))
@@ -187,10 +204,10 @@ bool ImageLoader::loadFromFile(const std::string& path, std::vector<std::uint8_t
     return decode(source, file.data(), file.size(), pixels, size);
 }
 
-bool ImageLoader::loadFromMemory(const void* data, std::size_t byteCount,
-                                 std::vector<std::uint8_t>& pixels, Vector2u& size)
+bool ImageLoader::loadFromMemory(const void* data, std::size_t byteCount, PixelArray& pixels,
+                                 Vector2u& size)
 {
-    std::vector<std::uint8_t>().swap(pixels);
+    Bytes().swap(pixels);
     const Source source = Source::memory();
     if (data == nullptr || byteCount == 0)
     {

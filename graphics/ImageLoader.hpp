@@ -1,12 +1,12 @@
 #pragma once
 
+#include <kelmo/graphics/PixelAllocator.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kx
 {
@@ -21,10 +21,10 @@ public:
 
     // Empties pixels, then fills pixels and size from the file. On failure
     // writes one line to err(), leaves pixels empty and size untouched.
-    bool loadFromFile(const std::string& path, std::vector<std::uint8_t>& pixels, Vector2u& size);
+    bool loadFromFile(const std::string& path, PixelArray& pixels, Vector2u& size);
 
     // The same for the bytes of a file already in memory.
-    bool loadFromMemory(const void* data, std::size_t byteCount, std::vector<std::uint8_t>& pixels,
+    bool loadFromMemory(const void* data, std::size_t byteCount, PixelArray& pixels,
                         Vector2u& size);
 
 private:

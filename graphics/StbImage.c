@@ -6,7 +6,10 @@
    Every buffer the decoder allocates or grows starts filled with one byte
    (zero), so that a part of a picture the decoder never writes (a truncated
    file of a format it does not check for length, a table a file never
-   defines) holds a defined value and never what the heap held before. */
+   defines) holds a defined value and never what the heap held before. The
+   exceptions are buffers the decoder is known to write before it reads
+   them: the picture's buffer of JPEG and PNG (see kelmoImageLendOutput)
+   and the new part of a grown buffer (see kelmoImageResize). */
 #include "ImageLimits.h"
 #include "StbImageHooks.h"
 
@@ -39,35 +42,49 @@ static void kelmoImageNoteSize(size_t size)
 
 /* The loader's pixel array, lent to the decoder on this thread so that it
    decodes the picture straight into it: the first request for the
-   picture's size (or one byte more, which some formats ask for) gets it. */
-static _Thread_local unsigned char* kelmoImageLent;
+   picture's size (or one byte more, which some formats ask for) gets it.
+   The loader provides the array only then, so that it lies after the
+   decoder's other buffers on the heap as the decoder's own picture would.
+   The array comes unset; it is filled like any new buffer unless the
+   request is the one the loader named as written whole before it is read. */
 static _Thread_local size_t kelmoImageLentSize;
+static _Thread_local size_t kelmoImageLentWrittenWhole;
+static _Thread_local KelmoImageProvider kelmoImageProvide;
+static _Thread_local void* kelmoImageProviderContext;
+static _Thread_local unsigned char* kelmoImageLent;
 static _Thread_local int kelmoImageLentTaken;
-static _Thread_local int kelmoImageLentClean;
 
-void kelmoImageLendOutput(void* block, size_t size)
+void kelmoImageLendOutput(size_t size, size_t writtenWholeRequest, KelmoImageProvider provide,
+                          void* context)
 {
-    kelmoImageLent = (unsigned char*)block;
     kelmoImageLentSize = size;
+    kelmoImageLentWrittenWhole = writtenWholeRequest;
+    kelmoImageProvide = provide;
+    kelmoImageProviderContext = context;
+    kelmoImageLent = NULL;
     kelmoImageLentTaken = 0;
-    kelmoImageLentClean = 1;
 }
 
 void kelmoImageEndLending(void)
 {
+    kelmoImageLentSize = 0;
     kelmoImageLent = NULL;
 }
 
 static void* kelmoImageTakeLent(size_t size)
 {
-    if (kelmoImageLent == NULL || kelmoImageLentTaken ||
+    if (kelmoImageLentSize == 0 || kelmoImageLentTaken ||
         (size != kelmoImageLentSize && size != kelmoImageLentSize + 1))
         return NULL;
+    if (kelmoImageLent == NULL)
+        kelmoImageLent = (unsigned char*)kelmoImageProvide(kelmoImageProviderContext);
+    if (kelmoImageLent == NULL)
+        return NULL;
     kelmoImageLentTaken = 1;
-    /* The array starts as zeros; once the decoder has used it, refill. */
-    if (!kelmoImageLentClean || kelmoImageFill != 0)
+    /* A test's fill other than zero always goes in, so that the tests see
+       any byte the decoder leaves unwritten. */
+    if (size != kelmoImageLentWrittenWhole || kelmoImageFill != 0)
         memset(kelmoImageLent, kelmoImageFill, size);
-    kelmoImageLentClean = 0;
     return kelmoImageLent;
 }
 
@@ -116,7 +133,10 @@ static void* kelmoImageResize(void* block, size_t oldSize, size_t newSize)
     unsigned char* resized = (unsigned char*)realloc(block, newSize != 0 ? newSize : 1);
     if (resized != NULL && block == NULL)
         oldSize = 0;
-    if (resized != NULL && newSize > oldSize)
+    /* The decoder grows only buffers it fills in order and reads where it
+       has written (inflated data, a PNG's gathered image data), so their
+       new bytes need the fill only for the tests' check of that. */
+    if (resized != NULL && newSize > oldSize && kelmoImageFill != 0)
         memset(resized + oldSize, kelmoImageFill, newSize - oldSize);
     return resized;
 }

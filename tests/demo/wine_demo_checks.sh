@@ -10,6 +10,8 @@
 # Usage: wine_demo_checks.sh <MinGW build folder>. Ends with 0 when every check
 # passed; the screenshot stays in <build>/demo-wine-checks/screen.xwd.
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/x_screen.sh"
 build=$(cd "$1" && pwd)
 WINE=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
 demo="$build/app/kelmo-demo.exe"
@@ -56,30 +58,12 @@ dark_pixels_in_button() {
     [ "$count" -gt 10 ]
 }
 
-wait_for_exit() { # wait_for_exit <pid> <seconds>: the status, 124 on time-out
-    local pid=$1
-    for ((i = 0; i < $2 * 10; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            return $?
-        fi
-        sleep 0.1
-    done
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 124
-}
 
 # 1. The demo beside its pictures, on the screen, ended with "Quit".
 cd "$build/app"
 "$WINE" "$demo" 2>"$scratch/quit-stderr.txt" &
 demo_pid=$!
-shown=1
-for _ in $(seq 150); do
-    xdotool search --name "^KELMO Win32$" >/dev/null 2>&1 && shown=0 && break
-    sleep 0.2
-done
-check "the main window \"KELMO Win32\" is on the screen" [ $shown -eq 0 ]
+check "the main window \"KELMO Win32\" is on the screen" wait_for_window "KELMO Win32"
 sleep 1
 screen="$scratch/screen.xwd"
 xwd -root -silent >"$screen"

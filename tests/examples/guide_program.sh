@@ -10,6 +10,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+source "$here/../support/x_screen.sh"
 build=$(cd "$1" && pwd)
 picture="$root/docs/images/example-sprite.png"
 colour=40,110,60
@@ -41,27 +42,18 @@ cd "$build/guide-mingw"
 "$WINE" ./hello.exe &
 pid=$!
 rc=1
-for _ in $(seq 150); do
-    xdotool search --name '^KELMO sprite$' >/dev/null 2>&1 && rc=0 && break
-    sleep 0.2
-done
-if [ $rc -eq 0 ]; then
+if wait_for_window "KELMO sprite"; then
     sleep 1.5
     xwd -root -silent >screen.xwd
     result=$("$WINE" "$build/mingw/tests/examples/example_check.exe" screen.xwd "$picture" "$colour" |
         tr -d '\r')
     rc=${PIPESTATUS[0]}
     echo "$result"
-    read -r x y w h < <(echo "$result" | sed -n 's/^client area at \([0-9]*\) \([0-9]*\) size \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4/p')
+    read -r x y w h < <(client_area "$result")
     [ -n "${x:-}" ] && xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1 && sleep 0.3 &&
         xdotool key Escape
 fi
-for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill "$pid" 2>/dev/null
-wait "$pid"
+wait_for_exit "$pid" 20
 status=$?
 wine_session_stop
 [ $rc -eq 0 ] && [ $status -eq 0 ] && echo "ok: the guide's program under Wine" && exit 0

@@ -11,6 +11,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+source "$here/../support/x_screen.sh"
 build=$(cd "$1" && pwd)
 WINE=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
 check="$build/tests/examples/example_check.exe"
@@ -51,19 +52,6 @@ sprite_input_checks() {
     pixel_is "sprite: the right arrow held down moves the ball from there" "$shot" $cx $cy 40,110,60
 }
 
-wait_for_exit() { # wait_for_exit <pid> <seconds>: the status, 124 on time-out
-    local pid=$1
-    for ((i = 0; i < $2 * 10; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            return $?
-        fi
-        sleep 0.1
-    done
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 124
-}
 
 while IFS='|' read -r example colour title; do
     case "$example" in '' | '#'*) continue ;; esac
@@ -71,12 +59,7 @@ while IFS='|' read -r example colour title; do
     "$WINE" "./kelmo-example-$example.exe" >"$scratch/$example-stdout.txt" \
         2>"$scratch/$example-stderr.txt" &
     pid=$!
-    shown=1
-    for _ in $(seq 150); do
-        xdotool search --name "^$title\$" >/dev/null 2>&1 && shown=0 && break
-        sleep 0.2
-    done
-    if [ $shown -ne 0 ]; then
+    if ! wait_for_window "$title"; then
         failed "$example: no window \"$title\" on the screen"
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
@@ -93,7 +76,7 @@ while IFS='|' read -r example colour title; do
         failed "$example: $result"
     fi
     # The middle of the client area, from "client area at <x> <y> size <w> <h>".
-    read -r x y w h < <(echo "$result" | sed -n 's/^client area at \([0-9]*\) \([0-9]*\) size \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4/p')
+    read -r x y w h < <(client_area "$result")
     if [ "$example" = sprite ] && [ -n "${x:-}" ]; then
         sprite_input_checks
     fi

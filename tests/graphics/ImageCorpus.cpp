@@ -64,6 +64,19 @@ std::vector<CorpusFile> acceptedFiles()
     return {
         {"ok.png", encodePng(8, 8, rgba), nullptr},
         {"ok-stored.png", storedPng(9, 7), nullptr},
+        // The decoder's ways of building a PNG's picture: interlaced, from
+        // a palette, from fewer than 8 bits, from 16 bits, with a channel
+        // added, and one pixel wide in RGB, where the inflated data has the
+        // picture's size.
+        {"ok-interlaced.png", pngOfKind({13, 11, 2, 8, true, false}), nullptr},
+        {"ok-palette-4-bit.png", pngOfKind({10, 6, 3, 4, false, true}), nullptr},
+        {"ok-palette-interlaced.png", pngOfKind({9, 9, 3, 8, true, false}), nullptr},
+        {"ok-grey-1-bit.png", pngOfKind({17, 5, 0, 1, false, false}), nullptr},
+        {"ok-grey-alpha.png", pngOfKind({7, 6, 4, 8, true, false}), nullptr},
+        {"ok-16-bit.png", pngOfKind({6, 5, 6, 16, false, false}), nullptr},
+        {"ok-16-bit-rgb.png", pngOfKind({5, 7, 2, 16, true, false}), nullptr},
+        {"ok-one-wide.png", pngOfKind({1, 9, 2, 8, false, false}), nullptr},
+        {"ok-subsampled.jpg", encodeJpg(19, 13, pattern(19, 13), 60), nullptr},
         {"ok.jpg", encodeJpg(16, 16, pattern(16, 16), 75), nullptr},
         {"ok.bmp", encodeBmp(8, 8, rgba), nullptr},
         {"ok-top-down.bmp", encodeBmpTopDown(8, 8, rgba), nullptr},

@@ -241,7 +241,7 @@ Bytes encodePsd(int width, int height, const std::vector<Bytes>& planes, int dep
     appendBigEndian(bytes, static_cast<std::uint32_t>(height), 4);
     appendBigEndian(bytes, static_cast<std::uint32_t>(width), 4);
     appendBigEndian(bytes, static_cast<std::uint32_t>(depth), 2);
-    appendBigEndian(bytes, 3, 2);  // RGB
+    appendBigEndian(bytes, 3, 2);       // RGB
     bytes.resize(bytes.size() + 12, 0); // no colour table, resources or layers
     appendBigEndian(bytes, runs ? 1 : 0, 2);
     if (!runs)
@@ -281,15 +281,12 @@ Bytes encodeBmpTopDown(int width, int height, const Bytes& rgba)
     return withPicturePart(bytes, 22, negative);
 }
 
-Bytes storedPng(std::uint32_t width, std::uint32_t height)
+namespace
 {
-    Bytes raw;
-    raw.reserve((std::size_t{width} + 1) * height);
-    for (std::uint32_t row = 0; row < height; ++row)
-    {
-        raw.push_back(0);
-        raw.insert(raw.end(), width, static_cast<std::uint8_t>(row));
-    }
+
+// A zlib stream of stored (uncompressed) deflate blocks.
+Bytes storedZlib(const Bytes& raw)
+{
     Bytes zlib = {0x78, 0x01};
     for (std::size_t at = 0; at < raw.size(); at += 65535)
     {
@@ -308,15 +305,89 @@ Bytes storedPng(std::uint32_t width, std::uint32_t height)
         b = (b + a) % 65521;
     }
     appendBigEndian(zlib, b << 16 | a, 4);
+    return zlib;
+}
+
+Bytes pngOf(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, std::uint8_t depth,
+            bool interlaced, const std::vector<std::pair<const char*, Bytes>>& extraChunks,
+            const Bytes& raw)
+{
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     appendBigEndian(header, width, 4);
     appendBigEndian(header, height, 4);
-    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit grey, not interlaced
+    header.insert(header.end(), {depth, colourType, 0, 0, static_cast<std::uint8_t>(interlaced)});
     appendPngChunk(png, "IHDR", header);
-    appendPngChunk(png, "IDAT", zlib);
+    for (const auto& chunk : extraChunks)
+        appendPngChunk(png, chunk.first, chunk.second);
+    appendPngChunk(png, "IDAT", storedZlib(raw));
     appendPngChunk(png, "IEND", {});
     return png;
+}
+
+} // namespace
+
+Bytes storedPng(std::uint32_t width, std::uint32_t height)
+{
+    Bytes raw;
+    raw.reserve((std::size_t{width} + 1) * height);
+    for (std::uint32_t row = 0; row < height; ++row)
+    {
+        raw.push_back(0);
+        raw.insert(raw.end(), width, static_cast<std::uint8_t>(row));
+    }
+    return pngOf(width, height, 0, 8, false, {}, raw); // 8-bit grey, not interlaced
+}
+
+Bytes pngOfKind(const PngKind& kind)
+{
+    static const int channelsOfType[7] = {1, 0, 3, 1, 2, 0, 4};
+    const int bitsPerPixel = channelsOfType[kind.colourType] * kind.depth;
+    // Adam7's seven passes, or the whole picture as one.
+    static const std::uint32_t adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                              {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                              {0, 1, 1, 2}};
+    static const std::uint32_t whole[1][4] = {{0, 0, 1, 1}};
+    const auto* passes = kind.interlaced ? adam7 : whole;
+    const int passCount = kind.interlaced ? 7 : 1;
+    Bytes raw;
+    std::uint32_t seed = 12345;
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        const std::uint32_t* p = passes[pass];
+        const std::uint32_t columns = kind.width > p[0] ? (kind.width - p[0] + p[2] - 1) / p[2] : 0;
+        const std::uint32_t rows = kind.height > p[1] ? (kind.height - p[1] + p[3] - 1) / p[3] : 0;
+        if (columns == 0 || rows == 0)
+            continue;
+        const std::size_t rowBytes = (std::size_t{columns} * bitsPerPixel + 7) / 8;
+        for (std::uint32_t row = 0; row < rows; ++row)
+        {
+            raw.push_back(static_cast<std::uint8_t>(row % 5)); // every filter in turn
+            for (std::size_t i = 0; i < rowBytes; ++i)
+            {
+                seed = seed * 1103515245u + 12345u;
+                raw.push_back(static_cast<std::uint8_t>(seed >> 16));
+            }
+        }
+    }
+    std::vector<std::pair<const char*, Bytes>> chunks;
+    const std::size_t entries = std::size_t{1} << std::min<int>(kind.depth, 8);
+    if (kind.colourType == 3)
+    {
+        Bytes palette;
+        for (std::size_t i = 0; i < entries * 3; ++i)
+            palette.push_back(static_cast<std::uint8_t>(i * 37));
+        chunks.emplace_back("PLTE", palette);
+    }
+    if (kind.transparency && kind.colourType == 3)
+    {
+        Bytes alpha;
+        for (std::size_t i = 0; i < entries; ++i)
+            alpha.push_back(static_cast<std::uint8_t>(255 - i * 11));
+        chunks.emplace_back("tRNS", alpha);
+    }
+    return pngOf(kind.width, kind.height, kind.colourType, kind.depth, kind.interlaced, chunks,
+                 raw);
 }
 
 Bytes pngClaiming(std::uint32_t width, std::uint32_t height)

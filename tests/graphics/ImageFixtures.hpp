@@ -35,6 +35,21 @@ Bytes encodeBmpTopDown(int width, int height, const Bytes& rgba);
 // filled with r & 255.
 Bytes storedPng(std::uint32_t width, std::uint32_t height);
 
+// A PNG of one kind the decoder handles in its own way, its rows of
+// made-up bytes in stored deflate blocks, each row with the next of the
+// five filters; a palette (and its alphas, with transparency) for colour
+// type 3.
+struct PngKind
+{
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint8_t colourType; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    std::uint8_t depth;      // bits per sample
+    bool interlaced;
+    bool transparency;
+};
+Bytes pngOfKind(const PngKind& kind);
+
 // A valid PNG whose header (with a correct checksum) claims the given size.
 Bytes pngClaiming(std::uint32_t width, std::uint32_t height);
 // A valid JPEG whose frame header claims the given size.

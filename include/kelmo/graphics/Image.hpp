@@ -5,12 +5,12 @@
 
 #include <kelmo/graphics/Export.hpp>
 #include <kelmo/graphics/Color.hpp>
+#include <kelmo/graphics/PixelAllocator.hpp>
 #include <kelmo/graphics/Vector2.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kx
 {
@@ -112,7 +112,7 @@ private:
     bool isInside(std::uint32_t x, std::uint32_t y, const char* action) const;
 
     Vector2u size;
-    std::vector<std::uint8_t> pixels;
+    priv::PixelArray pixels;
 };
 
 } // namespace kx
