@@ -112,4 +112,47 @@ TEST_F(DemoCapture, ShowsTheWindowTheButtonWithItsTextAndBothViews)
     EXPECT_GT(dark, 20) << "the button's text";
     EXPECT_EQ(0xF5F5F5u, at(803, 672)) << "the button's face above its text";
 }
+
+TEST_F(DemoCapture, ViewsAndButtonSitExactlyWhereTheShellPutsThem)
+{
+    const std::string file = "demo_layout_test.png";
+    std::remove(file.c_str());
+    standin::closeTopLevelWindowsAfter(0.2, file);
+    ASSERT_EQ(0, demoMain(0, nullptr));
+    load(file);
+    // Client coordinates of the main window, whose client area starts at
+    // (203, 222) on the desktop: the first and last pixel of each edge of
+    // the views (a STATIC's face) and of the button's dark lower-right frame,
+    // with the client's white just outside.
+    const std::uint32_t face = 0xF5F5F5u, white = 0xFFFFFFu, shadow = 0x6A6A6Au;
+    struct Case
+    {
+        const char* what;
+        int x, y;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {"view 1 left", 20, 200, face},      {"left of view 1", 19, 200, white},
+        {"view 1 top", 170, 20, face},       {"above view 1", 170, 19, white},
+        {"view 1 right", 319, 200, face},    {"right of view 1", 320, 200, white},
+        {"view 1 bottom", 170, 419, face},   {"below view 1", 170, 420, white},
+        {"view 2 left", 340, 200, face},     {"left of view 2", 339, 200, white},
+        {"view 2 top", 490, 20, face},       {"above view 2", 490, 19, white},
+        {"view 2 right", 639, 200, face},    {"right of view 2", 640, 200, white},
+        {"view 2 bottom", 490, 419, face},   {"below view 2", 490, 420, white},
+        {"button right", 639, 460, shadow},  {"right of the button", 640, 460, white},
+        {"button bottom", 600, 479, shadow}, {"below the button", 600, 480, white},
+        {"button face", 565, 445, face},     {"left of the button", 559, 445, white},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.colour, at(203 + c.x, 222 + c.y)) << c.what;
+
+    // The stand-in's font draws "Quit" with this many dark pixels; another
+    // text of the button gives another count.
+    int dark = 0;
+    for (int y = 222 + 440; y < 222 + 479; ++y)
+        for (int x = 203 + 561; x < 203 + 639; ++x)
+            dark += at(x, y) == 0 ? 1 : 0;
+    EXPECT_EQ(41, dark) << "the button's text";
+}
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -123,6 +124,42 @@ TEST_F(SceneTest, ViewsShowTheTurningAndTheSlidingPictureAtKnownMoments)
         expectView(readBack(scene, 2), image2, demo::slidingPicture(t), "view 2, " + when);
         scene.display();
     }
+}
+
+TEST_F(SceneTest, SlidingPictureSpansTheViewFromItsTopRow)
+{
+    // Image 2 moves sideways only: at t = 0 its top row is the view's top
+    // row, and its last row the view's row 299, with black below. The frame
+    // comparison leaves a pixel along every edge unjudged, so these rows are
+    // looked at here.
+    demo::Picture image2;
+    ASSERT_TRUE(image2.load("resources/image2.jpg"));
+    ASSERT_EQ(150, image2.width);
+    ASSERT_EQ(300, image2.height);
+    Scene scene;
+    ASSERT_TRUE(scene.build(view1, view2));
+    scene.draw(0.f);
+    const std::vector<std::uint8_t> pixels = readBack(scene, 2);
+    ASSERT_EQ(static_cast<std::size_t>(viewWidth) * viewHeight * 4, pixels.size());
+    const auto frame = [&](int x, int y)
+    { return pixels.data() + (static_cast<std::size_t>(viewHeight - 1 - y) * viewWidth + x) * 4; };
+    const auto similar = [](const std::uint8_t* a, const std::uint8_t* b)
+    {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > 12)
+                return false;
+        return true;
+    };
+    const std::uint8_t black[3] = {0, 0, 0};
+    int wrong = 0;
+    for (int x = 2; x < image2.width - 2; ++x)
+    {
+        wrong += !similar(frame(100 + x, 0), image2.at(x, 0));
+        wrong += !similar(frame(100 + x, 299), image2.at(x, 299));
+        wrong += !similar(frame(100 + x, 300), black);
+    }
+    EXPECT_EQ(0, wrong);
+    scene.display();
 }
 
 struct FailedBuild

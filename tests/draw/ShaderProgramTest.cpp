@@ -159,8 +159,9 @@ TEST_F(ShaderProgram, UniformsReachTheProgramInGlslLayout)
                                       "    gl_FragColor = m4 * v4 + vec4(a, 1.0);\n"
                                       "}\n",
                                       Shader::Fragment));
-    // A translation by (7, 8): column-major, the offset in the last column.
-    const kx::Transform moved(1, 0, 7, 0, 1, 8, 0, 0, 1);
+    // A general matrix with a translation by (7, 8): column-major, so the
+    // off-diagonal terms swap places and the offset is in the last column.
+    const kx::Transform moved(1, 2, 7, 3, 4, 8, 0, 0, 1);
     shader.setUniform("f", 0.5f);
     shader.setUniform("v2", kx::Glsl::Vec2(1.f, 2.f));
     shader.setUniform("v3", kx::Glsl::Vec3(3.f, 4.f, 5.f));
@@ -173,9 +174,9 @@ TEST_F(ShaderProgram, UniformsReachTheProgramInGlslLayout)
     EXPECT_EQ(uniformValues(shader, "v2", 2), Values({1, 2}));
     EXPECT_EQ(uniformValues(shader, "v3", 3), Values({3, 4, 5}));
     EXPECT_EQ(uniformValues(shader, "v4", 4), Values({1, 0, 0.2f, 1}));
-    EXPECT_EQ(uniformValues(shader, "m3", 9), Values({1, 0, 0, 0, 1, 0, 7, 8, 1}));
+    EXPECT_EQ(uniformValues(shader, "m3", 9), Values({1, 3, 0, 2, 4, 0, 7, 8, 1}));
     EXPECT_EQ(uniformValues(shader, "m4", 16),
-              Values({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 0, 1}));
+              Values({1, 3, 0, 0, 2, 4, 0, 0, 0, 0, 1, 0, 7, 8, 0, 1}));
     // Setting leaves no program current.
     EXPECT_EQ(glext::glGetHandleARB(GL_PROGRAM_OBJECT_ARB), 0u);
 }

@@ -51,6 +51,9 @@ TEST(Color, SumAndDifferenceSaturate)
     EXPECT_EQ(a + b, Color(255, 30, 255, 255));
     EXPECT_EQ(a - b, Color(100, 0, 1, 254));
     EXPECT_EQ(b - a, Color(0, 10, 0, 0));
+    // Below the limits every channel, alpha included, is summed or subtracted.
+    EXPECT_EQ(Color(1, 2, 3, 40) + Color(4, 5, 6, 50), Color(5, 7, 9, 90));
+    EXPECT_EQ(Color(9, 8, 7, 90) - Color(4, 5, 6, 50), Color(5, 3, 1, 40));
     Color c = a;
     c += b;
     EXPECT_EQ(c, a + b);

@@ -90,6 +90,12 @@ TEST(ImageCreate, EmptyHugeOrMissingPixels)
     ASSERT_TRUE(image.create(0, 5, Color::Red));
     EXPECT_EQ(image.getSize(), kx::Vector2u(0, 0));
     EXPECT_TRUE(pixelsOf(image).empty());
+    // ...also when copied from pixels.
+    const std::uint8_t texel[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(image.create(2, 2, Color::Red));
+    ASSERT_TRUE(image.create(5, 0, texel));
+    EXPECT_EQ(image.getSize(), kx::Vector2u(0, 0));
+    EXPECT_TRUE(pixelsOf(image).empty());
 
     // Refusals keep the image as it was.
     ASSERT_TRUE(image.create(2, 2, Color::Red));

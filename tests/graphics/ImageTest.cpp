@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,7 +63,9 @@ void expectRejected(kx::Image& image, const std::string& path, const char* reaso
     EXPECT_GT(text.size(), prefix.size() + 1) << "empty reason: " << text;
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "not exactly one line: " << text;
     EXPECT_EQ(image.getSize(), before);
-    EXPECT_TRUE(pixelsOf(image).empty());
+    // Asked directly: the size may be 0 by 0 while pixels were left behind.
+    ErrCapture quiet;
+    EXPECT_EQ(image.getPixelData(), nullptr) << "pixels left behind";
 }
 
 } // namespace
@@ -252,6 +256,12 @@ TEST(Image, AFailedLoadDropsThePixelsButKeepsTheSize)
     ASSERT_TRUE(image.loadFromFile(picture.path));
     expectRejected(image, "no-such-picture.png", "Unable to open file");
     EXPECT_EQ(image.getSize(), kx::Vector2u(2, 2));
+    // The size names no pixels: none of them can be read or written.
+    ErrCapture capture;
+    EXPECT_EQ(image.getPixel(0, 0), kx::Color(0, 0, 0, 0));
+    image.setPixel(1, 1, kx::Color::Red);
+    EXPECT_EQ(capture.text(), "Trying to get pixel (0, 0) outside the image of 2x2 pixels\n"
+                              "Trying to set pixel (1, 1) outside the image of 2x2 pixels\n");
 }
 
 TEST(Image, FilesThatCannotBeReadAreRejected)
@@ -280,6 +290,18 @@ TEST(Image, BrokenPngAndJpegFilesAreRejected)
     badJpgPrecision[frame + 2] = 12; // only 8-bit samples are decoded
     Bytes badJpgComponents = jpg;
     badJpgComponents[frame + 7] = 2;
+    // Sound chunks around compressed data that is not: refused only by the
+    // decoder itself, after the pixel array was made ready for it.
+    Bytes badPngData = png;
+    const std::string idat = "IDAT";
+    const auto data = std::search(badPngData.begin(), badPngData.end(), idat.begin(), idat.end());
+    ASSERT_NE(data, badPngData.end());
+    data[4] = 0xFF;
+    data[5] = 0xFF;
+    // Data for 16 rows under a header that claims 17: the decoder finds
+    // too few pixels once it holds the buffer for the whole picture.
+    Bytes shortPngData = png;
+    shortPngData[23] = 17;
 
     struct Case
     {
@@ -295,6 +317,8 @@ TEST(Image, BrokenPngAndJpegFilesAreRejected)
         {"cut-in-tables.jpg", Bytes(jpg.begin(), jpg.begin() + 100)},
         {"bad-precision.jpg", badJpgPrecision},
         {"bad-components.jpg", badJpgComponents},
+        {"bad-data.png", badPngData},
+        {"short-data.png", shortPngData},
     };
     for (const Case& c : cases)
     {

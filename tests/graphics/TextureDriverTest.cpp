@@ -465,10 +465,11 @@ TEST_F(DriverTest, VersionFromTheQueriesOrTheVersionText)
         std::int32_t minor;
     };
     const Case cases[] = {
-        {nullptr, 3, 3},    {"2.1.2 NVIDIA 1.2", 2, 1},
-        {"1.5", 1, 5},      {"10.25 x.y", 10, 25},
-        {"1.0 Mesa", 1, 0}, {"4", 0, 0},
-        {"x.y", 0, 0},      {".7", 0, 7},
+        {nullptr, 3, 3},     {"2.1.2 NVIDIA 1.2", 2, 1},
+        {"1.5", 1, 5},       {"10.25 x.y", 10, 25},
+        {"1.0 Mesa", 1, 0},  {"4", 0, 0},
+        {"x.y", 0, 0},       {".7", 0, 7},
+        {"2. 5 Mesa", 2, 0}, // the minor number ends at the first blank
     };
     for (const Case& c : cases)
     {
@@ -493,6 +494,33 @@ TEST_F(DriverTest, VersionFromTheQueriesOrTheVersionText)
     kx::priv::queryGlVersion();
     EXPECT_EQ(glext::majorVersion, 0);
     EXPECT_EQ(glext::minorVersion, 0);
+}
+
+TEST_F(DriverTest, ErrorLeftFromAnEarlierCallKeepsTheQueriedVersion)
+{
+    // Only an unknown enumerant means a context older than 3.0; another
+    // error answered after the queries is an earlier call's, not theirs.
+    standin::setGlInteger(GL_MAJOR_VERSION, 3);
+    standin::setGlInteger(GL_MINOR_VERSION, 3);
+    standin::setGlString(GL_VERSION, "2.1 Mesa");
+    standin::failGlCall("glFlush", GL_INVALID_OPERATION, 0, 1);
+    glFlush();
+    kx::priv::queryGlVersion();
+    EXPECT_EQ(glext::majorVersion, 3);
+    EXPECT_EQ(glext::minorVersion, 3);
+}
+
+TEST_F(DriverTest, VersionOnePointOneIsEnough)
+{
+    standin::emulateLegacyVersion("1.1 Mesa");
+    standin::setGlString(GL_EXTENSIONS, "GL_EXT_blend_subtract");
+    glext::majorVersion = 0;
+    glext::extensionsReady = false;
+    ErrCapture capture;
+    kx::priv::ensureGraphicsExtensions();
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(glext::majorVersion, 1);
+    EXPECT_EQ(glext::minorVersion, 1);
 }
 
 TEST_F(DriverTest, VersionComparisons)
@@ -551,6 +579,40 @@ TEST_F(DriverTest, PixelUnitsDivideByTheStorage)
         "glLoadMatrixf({0.00195312, 0, 0, 0, 0, 0.00195312, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})",
         "glMatrixMode(5888)"};
     EXPECT_EQ(standin::recordedGlCallTexts("gl"), expected);
+    standin::clearRecordedGlCalls();
+}
+
+TEST_F(DriverTest, TextureWithoutStorageBindsNoneAndResetsTheMatrix)
+{
+    // Binding one that was never created is binding none, in either unit:
+    // its storage size of 0 by 0 must not reach a texture matrix.
+    const Texture empty;
+    const std::vector<std::string> expected = {"glBindTexture(3553, 0)", "glMatrixMode(5890)",
+                                               "glLoadIdentity()", "glMatrixMode(5888)"};
+    for (const Texture::CoordinateUnits units : {Texture::Pixel, Texture::Fraction})
+    {
+        standin::clearRecordedGlCalls();
+        standin::recordGlCalls(true);
+        Texture::bind(&empty, units);
+        standin::recordGlCalls(false);
+        EXPECT_EQ(standin::recordedGlCallTexts("gl"), expected) << units;
+    }
+    standin::clearRecordedGlCalls();
+}
+
+TEST_F(DriverTest, UpdatingATextureWithoutStorageDoesNothing)
+{
+    Texture empty;
+    const std::uint64_t revision = TextureInternals::revision(empty);
+    const std::uint8_t texel[4] = {1, 2, 3, 4};
+    ErrCapture capture;
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    empty.update(texel, 1, 1, 0, 0);
+    standin::recordGlCalls(false);
+    EXPECT_EQ(standin::recordedGlCallTexts("gl"), std::vector<std::string>());
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(TextureInternals::revision(empty), revision);
     standin::clearRecordedGlCalls();
 }
 

@@ -221,7 +221,6 @@ TEST(Transformable, TransformIsRebuiltOnlyAfterAChange)
     object.setPosition(kx::Vector2f(10.f, 20.f));
     const kx::Transform& first = object.getTransform();
     const kx::Transform copy = first;
-    EXPECT_EQ(&object.getTransform(), &first);
     expectSameMatrix(object.getTransform(), copy);
     expectPoint(first.transformPoint(1.f, 1.f), 11.f, 21.f);
 

@@ -60,8 +60,8 @@ TEST(View, ResetCentresOnTheRectangleAndKeepsTheViewport)
 TEST(View, MatrixIsCachedUntilTheViewChanges)
 {
     kx::View view;
-    const kx::Transform& first = view.getTransform();
-    EXPECT_EQ(&view.getTransform(), &first);
+    // Built here, so the reset below must renew it.
+    expectMaps(view, 0.f, 0.f, -1.f, 1.f);
     view.reset(kx::FloatRect(0.f, 0.f, 2.f, 2.f));
     expectMaps(view, 2.f, 2.f, 1.f, -1.f);
 

@@ -2,6 +2,7 @@
 // driver sees.
 #include "RenderTestSupport.hpp"
 #include "TextureInternals.hpp"
+#include "glext/GlExtensions.hpp"
 
 #include <kelmo/graphics/Drawable.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
@@ -290,6 +291,46 @@ TEST_F(RenderCache, ChangedBlendModeIsSentOnceWithItsEquations)
     EXPECT_TRUE(containsInOrder(
         calls, {call("glBlendFuncSeparateEXT", {GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE}),
                 call("glBlendEquationSeparateEXT", {0x8006, 0x8006})}));
+
+    // The colour equation first, then the alpha one.
+    using B = kx::BlendMode;
+    const kx::RenderStates alphaSubtracted(
+        B(B::SrcAlpha, B::OneMinusSrcAlpha, B::Add, B::One, B::One, B::Subtract));
+    startRecording();
+    drawQuad(alphaSubtracted);
+    EXPECT_TRUE(
+        containsInOrder(stopRecording(), {call("glBlendEquationSeparateEXT", {0x8006, 0x800A})}));
+}
+
+// A driver that lists separate blend factors without their function and has
+// no separate equations: the factors go out as the colour pair through
+// glBlendFunc and the one equation sent is the colour one.
+TEST_F(RenderCache, ListedSeparateFactorsWithoutTheirFunctionFallBack)
+{
+    standin::setGlExtensions({"GL_ARB_multitexture", "GL_EXT_blend_func_separate",
+                              "GL_EXT_blend_minmax", "GL_EXT_blend_subtract"});
+    standin::removeEntryPoint("glBlendFuncSeparateEXT");
+    kx::priv::glext::majorVersion = 0;
+    kx::priv::loadGraphicsExtensions();
+    ASSERT_EQ(kx::priv::glext::EXT_blend_func_separate, 2);
+
+    using B = kx::BlendMode;
+    const kx::RenderStates mixed(
+        B(B::DstColor, B::OneMinusSrcColor, B::Subtract, B::One, B::Zero, B::Add));
+    drawQuad();
+    startRecording();
+    drawQuad(mixed);
+    const std::vector<std::string> expected = {
+        call("glBlendFunc", {GL_DST_COLOR, GL_ONE_MINUS_SRC_COLOR}),
+        call("glBlendEquationEXT", {0x800A})};
+    EXPECT_EQ(countStartingWith(stopRecording(), "glBlend"), 2u);
+    EXPECT_EQ(standin::recordedGlCallTexts("glBlend"), expected);
+
+    // Back to the driver every other test of this process runs on.
+    standin::clearRecordedGlCalls();
+    standin::resetGlDriver();
+    kx::priv::glext::majorVersion = 0;
+    kx::priv::loadGraphicsExtensions();
 }
 
 TEST_F(RenderCache, SetViewIsAppliedAtTheNextDrawOnly)
@@ -345,6 +386,57 @@ TEST_F(RenderCache, TwoWindowsKeepTheirOwnCaches)
         }
     ASSERT_TRUE(window->setActive(true));
     EXPECT_NE(wglGetCurrentContext(), secondContext);
+}
+
+TEST_F(RenderCache, ResetPointsTheArraysAgain)
+{
+    // Foreign code may have moved the array pointers: after a reset the next
+    // small draw sets them again, though the draw before used the cache.
+    drawQuad();
+    drawQuad();
+    window->resetGlState();
+    startRecording();
+    drawQuad();
+    const std::vector<std::string> calls = stopRecording();
+    EXPECT_EQ(countStartingWith(calls, "glVertexPointer"), 1u);
+    EXPECT_EQ(countStartingWith(calls, "glColorPointer"), 1u);
+    EXPECT_EQ(countStartingWith(calls, "glTexCoordPointer"), 1u);
+}
+
+TEST_F(RenderCache, WindowTakingOverAnotherViewResetsTheStateOfItsNewContext)
+{
+    drawQuad();
+    NativeView otherView(400, 20);
+    window->create(otherView.handle());
+    startRecording();
+    drawQuad();
+    const std::vector<std::string> calls = stopRecording();
+    EXPECT_TRUE(containsInOrder(
+        calls,
+        {call("glDisable", {GL_CULL_FACE}), call("glEnable", {GL_BLEND}),
+         call("glBlendFuncSeparateEXT",
+              {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA}),
+         call("glViewport", {0, 0, 300, 400}), call("glDrawArrays", {GL_TRIANGLE_STRIP, 0, 4})}));
+    window.reset(); // before the view it draws into
+}
+
+TEST_F(RenderCache, FailedActivationClearsAndDrawsNothing)
+{
+    drawQuad();
+    NativeView otherView(400, 20);
+    kx::RenderWindow other(otherView.handle()); // its context is current now
+    rendertest::ErrCapture errors;
+    standin::failWglCall("wglMakeCurrent", ERROR_INVALID_HANDLE);
+    startRecording();
+    window->clear(kx::Color(0, 0, 0, 255));
+    drawQuad();
+    const std::vector<std::string> calls = stopRecording();
+    standin::resetGlDriver();
+    EXPECT_EQ(countStartingWith(calls, "glClear"), 0u);
+    EXPECT_EQ(countStartingWith(calls, "glBindTexture"), 0u);
+    EXPECT_EQ(countStartingWith(calls, "glDrawArrays"), 0u);
+    EXPECT_EQ(errors.text(), "Failed to activate the window's context\n"
+                             "Failed to activate the window's context\n");
 }
 
 TEST_F(RenderCache, NothingToDrawActivatesNothing)

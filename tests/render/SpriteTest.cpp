@@ -73,6 +73,13 @@ TEST_F(SpriteGeometry, NewTextureKeepsOrResetsTheRectangle)
     sprite.setTexture(small, true);
     EXPECT_EQ(sprite.getTextureRect(), kx::IntRect(0, 0, 20, 10));
     EXPECT_EQ(positions(sprite)[3], kx::Vector2f(20, 10));
+
+    // Only a sprite without a texture takes the whole of the first one it
+    // gets: an empty rectangle chosen on purpose stays.
+    sprite.setTextureRect(kx::IntRect());
+    sprite.setTexture(wide);
+    EXPECT_EQ(sprite.getTextureRect(), kx::IntRect());
+    EXPECT_EQ(positions(sprite)[3], kx::Vector2f(0, 0));
 }
 
 TEST_F(SpriteGeometry, ColourGoesToEveryVertexAndOutlivesNewRectangles)

@@ -3,6 +3,7 @@
 // Wine.
 #include "RenderTestSupport.hpp"
 
+#include <kelmo/graphics/RenderWindow.hpp>
 #include <kelmo/window/Window.hpp>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,22 @@ protected:
     }
     void onResize() override { ++resizes; }
 };
+
+TEST(Window, OwnRenderWindowAsksForTheSettingsItWasGiven)
+{
+    // A depth buffer asked for reaches the pixel format of the window's
+    // device context; the default settings ask for none.
+    kx::ContextSettings settings;
+    settings.depthBits = 24;
+    kx::RenderWindow window(kx::VideoMode(64u, 48u, 32u), "settings", kx::Style::Default, settings);
+    const HWND handle = window.getSystemHandle();
+    ASSERT_NE(nullptr, handle);
+    const HDC dc = GetDC(handle);
+    PIXELFORMATDESCRIPTOR format{};
+    ASSERT_NE(0, DescribePixelFormat(dc, GetPixelFormat(dc), sizeof format, &format));
+    ReleaseDC(handle, dc);
+    EXPECT_GE(format.cDepthBits, 24);
+}
 
 TEST(Window, EmptyWindowNeitherActivatesNorDisplays)
 {
