@@ -187,6 +187,8 @@ void queueRawInput(const RawInput& input);
 bool takeInputMessage(DWORD thread, HWND filter, UINT first, UINT last, bool remove, MSG* msg);
 void pressKeyState(UINT virtualKey, bool down);
 bool keyIsDown(UINT virtualKey);
+// Whether SwapMouseButton has swapped the left and right buttons.
+bool mouseButtonsSwapped();
 WPARAM mouseKeyFlags();
 POINT cursorPosition();
 void checkMouseLeave();

@@ -1,6 +1,9 @@
 // Per-thread last error, the system's texts for the codes the stand-in sets,
 // and the local heap that FormatMessageW allocates from.
 #include "LastError.hpp"
+#include <standin/kernel_control.hpp>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <cwchar>
@@ -98,6 +101,8 @@ std::wstring formatted(const wchar_t* text, DWORD flags)
     }
     return joined;
 }
+// Blocks FormatMessage allocated for the caller and LocalFree not yet freed.
+std::atomic<int> liveLocalBlocks{0};
 } // namespace
 
 KX_EXTERN_C DWORD WINAPI GetLastError(void)
@@ -140,6 +145,7 @@ KX_EXTERN_C DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messa
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return 0;
         }
+        liveLocalBlocks.fetch_add(1);
         *reinterpret_cast<LPWSTR*>(buffer) = target;
     }
     else if (size < length + 1)
@@ -153,6 +159,13 @@ KX_EXTERN_C DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messa
 
 KX_EXTERN_C HLOCAL WINAPI LocalFree(HLOCAL memory)
 {
+    if (memory != nullptr)
+        liveLocalBlocks.fetch_sub(1);
     std::free(memory);
     return nullptr;
+}
+
+int standin::localBlocksInUse()
+{
+    return liveLocalBlocks;
 }

@@ -47,6 +47,24 @@ std::uint64_t threadMask()
 // any thread was restricted.
 const std::uint64_t processMask = threadMask();
 
+// Virtual affinity: the masks are only kept, over all 64 processors.
+constexpr std::uint64_t virtualProcessMask = ~std::uint64_t{0};
+std::atomic<bool> virtualAffinity{false};
+thread_local std::uint64_t virtualThreadMask = virtualProcessMask;
+
+std::uint64_t allowedMask()
+{
+    return virtualAffinity ? virtualProcessMask : processMask;
+}
+
+std::uint64_t currentMask()
+{
+    return virtualAffinity ? virtualThreadMask : threadMask();
+}
+
+thread_local std::uint64_t counterReadMask = 0;
+thread_local std::uint64_t frequencyQueryMask = 0;
+
 bool applyThreadMask(std::uint64_t mask)
 {
     cpu_set_t set;
@@ -61,12 +79,14 @@ bool applyThreadMask(std::uint64_t mask)
 KX_EXTERN_C BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
 {
     frequencyQueryCount.fetch_add(1);
+    frequencyQueryMask = currentMask();
     frequency->QuadPart = virtualCounter ? virtualFrequency.load() : hostFrequency;
     return TRUE;
 }
 
 KX_EXTERN_C BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
 {
+    counterReadMask = currentMask();
     count->QuadPart = virtualCounter ? virtualTicks.fetch_add(virtualStepPerRead) : hostTicks();
     return TRUE;
 }
@@ -95,13 +115,15 @@ KX_EXTERN_C DWORD_PTR WINAPI SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    if (mask == 0 || (mask & ~processMask) != 0)
+    if (mask == 0 || (mask & ~allowedMask()) != 0)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const std::uint64_t previous = threadMask();
-    if (!applyThreadMask(mask))
+    const std::uint64_t previous = currentMask();
+    if (virtualAffinity)
+        virtualThreadMask = mask;
+    else if (!applyThreadMask(mask))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -171,7 +193,20 @@ std::uint32_t lastSleepMilliseconds()
 }
 std::uint64_t threadAffinityMask()
 {
-    return threadMask();
+    return currentMask();
+}
+std::uint64_t maskAtLastCounterRead()
+{
+    return counterReadMask;
+}
+std::uint64_t maskAtLastFrequencyQuery()
+{
+    return frequencyQueryMask;
+}
+void useVirtualAffinity(bool enabled)
+{
+    virtualAffinity = enabled;
+    virtualThreadMask = virtualProcessMask;
 }
 std::uint64_t affinityChanges()
 {

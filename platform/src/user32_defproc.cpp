@@ -2,7 +2,10 @@
 // procedure hands on.
 #include "WindowSystem.hpp"
 
+#include <standin/window_control.hpp>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 
@@ -11,6 +14,7 @@ namespace standin::priv
 namespace
 {
 thread_local bool menuKeyAlone = false;
+std::atomic<int> windowMenuLoopCount{0};
 
 // Under the table lock: other threads (a presenter, a capture) read the text.
 void storeText(Window& window, LPARAM text, bool unicode)
@@ -139,8 +143,19 @@ LRESULT onSysCommand(HWND handle, WPARAM wParam, LPARAM lParam)
     case SC_SIZE:
         runSizeMoveLoop(handle, wParam, lParam);
         return 0;
+    case SC_KEYMENU:
+        // The keyboard opens the window menu: the menu loop starts and, as
+        // the stand-in has no menus to track, ends at once as if Escape had
+        // been pressed.
+        if (GetWindowLongW(handle, GWL_STYLE) & WS_SYSMENU)
+        {
+            ++windowMenuLoopCount;
+            sendMessage(handle, WM_ENTERMENULOOP, FALSE, 0);
+            sendMessage(handle, WM_EXITMENULOOP, FALSE, 0);
+        }
+        return 0;
     default:
-        // The window menu (SC_KEYMENU, SC_MOUSEMENU) is not modelled.
+        // The mouse's window menu (SC_MOUSEMENU) is not modelled.
         (void)lParam;
         return 0;
     }
@@ -415,6 +430,11 @@ LRESULT defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
 } // namespace standin::priv
 
 using namespace standin::priv;
+
+int standin::windowMenuLoops()
+{
+    return windowMenuLoopCount;
+}
 
 KX_EXTERN_C LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

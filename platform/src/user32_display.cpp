@@ -35,6 +35,7 @@ struct Display
     Mode current;
     Mode registry;             // the mode the display starts in, and returns to
     std::vector<SIZE> offered; // empty: only the registry mode's size
+    DWORD lastFlags = 0;       // of the last change to a mode
 };
 
 Display& display()
@@ -160,6 +161,10 @@ LONG changeMode(DEVMODEW* request, DWORD flags)
         switchTo(registry, false);
         return DISP_CHANGE_SUCCESSFUL;
     }
+    {
+        std::lock_guard<std::mutex> guard(display().mutex);
+        display().lastFlags = flags;
+    }
     const Mode mode = requestedMode(*request);
     if (!isOffered(mode))
         return DISP_CHANGE_BADMODE;
@@ -269,5 +274,11 @@ void setDisplaySizes(const std::vector<SIZE>& sizes)
 {
     std::lock_guard<std::mutex> guard(display().mutex);
     display().offered = sizes;
+}
+
+DWORD lastDisplayChangeFlags()
+{
+    std::lock_guard<std::mutex> guard(display().mutex);
+    return display().lastFlags;
 }
 } // namespace standin

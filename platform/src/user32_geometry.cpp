@@ -693,6 +693,8 @@ KX_EXTERN_C int WINAPI GetSystemMetrics(int index)
 {
     switch (index)
     {
+    case SM_SWAPBUTTON:
+        return mouseButtonsSwapped() ? 1 : 0;
     case SM_CXSCREEN:
     case SM_CXVIRTUALSCREEN:
     case SM_CXFULLSCREEN:

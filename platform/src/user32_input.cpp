@@ -12,6 +12,7 @@
 #include <standin/window_control.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace standin::priv
@@ -20,7 +21,9 @@ namespace
 {
 struct MouseState
 {
-    POINT position{0, 0};
+    // Moved by injected input, which may come from the X11 presenter's
+    // thread while the program's thread reads it.
+    std::atomic<POINT> position{POINT{0, 0}};
     HWND tracked = nullptr;
     DWORD trackedFlags = 0;
     DWORD hoverTime = HOVER_DEFAULT;
@@ -34,6 +37,23 @@ MouseState& mouse()
 {
     static MouseState instance;
     return instance;
+}
+
+// Set by SwapMouseButton: the physical left button then gives the right
+// button's messages and the other way round. The key state keeps the
+// physical buttons, as GetAsyncKeyState reports them on Windows.
+std::atomic<bool> buttonsSwapped{false};
+
+// The button a physical one means to windows.
+MouseButton logicalButton(MouseButton physical)
+{
+    if (!buttonsSwapped)
+        return physical;
+    if (physical == MouseButton::Left)
+        return MouseButton::Right;
+    if (physical == MouseButton::Right)
+        return MouseButton::Left;
+    return physical;
 }
 
 std::mutex& rawMutex()
@@ -456,7 +476,7 @@ void queueButton(MouseButton button, bool down)
     RawInput input;
     input.kind = RawInput::Kind::Button;
     input.point = mouse().position;
-    input.message = buttonMessage(button, down);
+    input.message = buttonMessage(logicalButton(button), down);
     input.data = button == MouseButton::Extra1   ? XBUTTON1
                  : button == MouseButton::Extra2 ? XBUTTON2
                                                  : 0;
@@ -558,9 +578,11 @@ bool takeInputMessage(DWORD thread, HWND filter, UINT first, UINT last, bool rem
 WPARAM mouseKeyFlags()
 {
     WPARAM flags = 0;
-    if (keyIsDown(VK_LBUTTON))
+    // The flags name the buttons as the messages do.
+    const bool swapped = buttonsSwapped;
+    if (keyIsDown(swapped ? VK_RBUTTON : VK_LBUTTON))
         flags |= MK_LBUTTON;
-    if (keyIsDown(VK_RBUTTON))
+    if (keyIsDown(swapped ? VK_LBUTTON : VK_RBUTTON))
         flags |= MK_RBUTTON;
     if (keyIsDown(VK_MBUTTON))
         flags |= MK_MBUTTON;
@@ -620,6 +642,17 @@ void forgetMouseTracking(HWND window)
 } // namespace standin::priv
 
 using namespace standin::priv;
+
+// Returns whether the buttons were swapped before the call.
+KX_EXTERN_C BOOL WINAPI SwapMouseButton(BOOL swap)
+{
+    return buttonsSwapped.exchange(swap != FALSE) ? TRUE : FALSE;
+}
+
+bool standin::priv::mouseButtonsSwapped()
+{
+    return buttonsSwapped;
+}
 
 KX_EXTERN_C BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track)
 {

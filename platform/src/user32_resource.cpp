@@ -185,6 +185,15 @@ int liveIcons()
     return static_cast<int>(resources().icons.size());
 }
 
+std::vector<std::uint8_t> iconPixels(HICON icon)
+{
+    std::lock_guard<std::recursive_mutex> guard(tableLock());
+    const auto found = resources().icons.find(icon);
+    if (found == resources().icons.end())
+        return {};
+    return std::vector<std::uint8_t>(found->second.colour.begin(), found->second.colour.end());
+}
+
 int processDpiAwareness()
 {
     std::lock_guard<std::recursive_mutex> guard(tableLock());

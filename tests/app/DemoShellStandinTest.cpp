@@ -45,6 +45,20 @@ TEST_F(DemoShell, ClosingTheMainWindowEndsTheLoopWithZero)
     EXPECT_EQ(0, standin::liveWindows());
 }
 
+// Alt+Space opens the window menu only through the character that the
+// loop's TranslateMessage makes of the keys (WM_SYSCHAR).
+TEST_F(DemoShell, AltSpaceOpensTheWindowMenu)
+{
+    const int menusBefore = standin::windowMenuLoops();
+    standin::pressKey(VK_MENU);
+    standin::pressKey(VK_SPACE);
+    standin::releaseKey(VK_SPACE);
+    standin::releaseKey(VK_MENU);
+    standin::closeTopLevelWindowsAfter(0.3);
+    EXPECT_EQ(0, demoMain(0, nullptr));
+    EXPECT_EQ(menusBefore + 1, standin::windowMenuLoops());
+}
+
 TEST_F(DemoShell, PressOnQuitReleasedElsewhereDoesNotQuit)
 {
     standin::moveMouse(803, 682);

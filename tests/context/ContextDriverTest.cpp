@@ -308,6 +308,9 @@ TEST_F(DriverTest, FinishSetupReadsVersionAndProfile)
          },
          1, 1, 0},
         {"version string too short", [] { standin::emulateLegacyVersion("2"); }, 1, 1, 0},
+        {"version string without its dot", [] { standin::emulateLegacyVersion("2 1"); }, 1, 1, 0},
+        {"version string with a letter for a digit", [] { standin::emulateLegacyVersion("2.x"); },
+         1, 1, 0},
         {"3.0 never core", [&] { answer(3, 0, 2, 1); }, 3, 0, debug},
         {"3.1 without compatibility",
          [&]
@@ -386,7 +389,7 @@ TEST_F(DriverTest, MultisamplingIsSwitchedOnExactlyForAntialiasedContexts)
 {
     startResource();
     standin::recordGlCalls(true);
-    for (std::uint32_t aaLevel : {0u, 4u})
+    for (std::uint32_t aaLevel : {0u, 1u, 4u})
     {
         SCOPED_TRACE(aaLevel);
         standin::clearRecordedGlCalls();
@@ -446,6 +449,8 @@ TEST_F(DriverTest, PixelFormatCandidatesAreScored)
     unaccelerated1000.depthBits = 1000;
     standin::PixelFormatInfo noSampleBuffers;
     noSampleBuffers.samples = 4;
+    standin::PixelFormatInfo noAlpha;
+    noAlpha.alphaBits = 0;
     const standin::PixelFormatInfo exact;
     const Case cases[] = {
         {"equal scores: the first", {exact, exact}, {24, 8, 0, 1, 1, 0}, 1, 0},
@@ -462,6 +467,7 @@ TEST_F(DriverTest, PixelFormatCandidatesAreScored)
          1,
          0},
         {"no sample buffers, no antialiasing", {noSampleBuffers}, {24, 8, 4, 1, 1, 0}, 1, 0},
+        {"alpha counts towards the colour bits", {noAlpha, exact}, {24, 8, 0, 1, 1, 0}, 2, 0},
         // Every score saturates alike: the first candidate, not the
         // descriptor path asking for the low byte of 100000 depth bits.
         {"far beyond every candidate: the first",
@@ -487,6 +493,26 @@ TEST_F(DriverTest, PixelFormatCandidatesAreScored)
         resource.reset();
         standin::resetGlDriver();
     }
+}
+
+// Without WGL_ARB_pixel_format the chosen descriptor tells the depth and
+// stencil bits, and there is no antialiasing, whatever was asked for.
+TEST_F(DriverTest, WithoutThePixelFormatExtensionTheDescriptorTellsTheBuffers)
+{
+    standin::PixelFormatInfo format;
+    format.depthBits = 16;
+    format.stencilBits = 8;
+    standin::setPixelFormats({format});
+    NativeWindow target;
+    startResource();
+    kx::priv::wglExtensions.pixelFormat = 0;
+    auto context =
+        GlContext::createForWindow({24, 0, 4, 1, 1, 0}, TestWindowImpl(target.handle()), 32);
+    EXPECT_EQ(context->getSettings().depthBits, 16u);
+    EXPECT_EQ(context->getSettings().stencilBits, 8u);
+    EXPECT_EQ(context->getSettings().aaLevel, 0u);
+    context.reset();
+    kx::priv::wglExtensions.pixelFormat = 1;
 }
 
 TEST_F(DriverTest, DescriptorPathWhenTheCandidatesGiveNothing)
@@ -539,6 +565,12 @@ TEST_F(DriverTest, DescriptorPathAsksForTheRequestedBits)
         EXPECT_EQ(asked.cDepthBits, c.depthBits);
         EXPECT_EQ(asked.cStencilBits, c.stencilBits);
     }
+    // No depth at all (a display that reports none) means 32 bits.
+    NativeWindow target;
+    auto context =
+        GlContext::createForWindow(ContextSettings(), TestWindowImpl(target.handle()), 0);
+    EXPECT_EQ(standin::lastPixelFormatRequest().cColorBits, 32);
+    EXPECT_EQ(standin::lastPixelFormatRequest().cAlphaBits, 8);
 }
 
 TEST_F(DriverTest, DescriptorPathAsksForAtMostAByteOfEachSize)
@@ -657,6 +689,88 @@ TEST_F(DriverTest, CreationFailuresAreReported)
         standin::resetGlDriver();
         kx::priv::wglExtensions.createContext = 1;
     }
+}
+
+// Whatever was asked for, a context whose basic creation failed holds 1.1
+// without flags: finishSetup has no context to read the real version from.
+TEST_F(DriverTest, FailedBasicCreationLeavesVersionOneOne)
+{
+    startResource();
+    NativeWindow target;
+    kx::priv::wglExtensions.createContext = 0;
+    standin::failWglCall("wglCreateContext", ERROR_INVALID_PIXEL_FORMAT);
+    ErrCapture capture;
+    ContextSettings requested;
+    requested.majorVersion = 3;
+    requested.minorVersion = 3;
+    requested.contextFlags = ContextSettings::Core;
+    auto context = GlContext::createForWindow(requested, TestWindowImpl(target.handle()), 32);
+    EXPECT_EQ(context->getSettings().majorVersion, 1u);
+    EXPECT_EQ(context->getSettings().minorVersion, 1u);
+    EXPECT_EQ(context->getSettings().contextFlags, ContextSettings::Default);
+    context.reset();
+    standin::resetGlDriver();
+    kx::priv::wglExtensions.createContext = 1;
+}
+
+// The current context is deleted and the internal one cannot be made current
+// in its place: the thread has no current context, and the next one ensured
+// is the internal context again.
+TEST_F(DriverTest, ADeletedCurrentContextIsForgottenEvenWhenNothingTakesItsPlace)
+{
+    startResource();
+    const HGLRC internal = wglGetCurrentContext();
+    ASSERT_NE(internal, nullptr);
+    auto context = windowContext();
+    ASSERT_TRUE(context->activate(true));
+    // The release on deletion and the internal context's activation fail.
+    standin::failWglCall("wglMakeCurrent", ERROR_INVALID_HANDLE, 0, 2);
+    context.reset();
+    EXPECT_TRUE(GlContext::ensureActiveContext());
+    EXPECT_EQ(wglGetCurrentContext(), internal);
+    // Recorded as current: ensuring again asks the driver for nothing.
+    standin::recordGlCalls(true);
+    EXPECT_TRUE(GlContext::ensureActiveContext());
+    EXPECT_EQ(standin::recordedGlCallCount("wglMakeCurrent"), 0u);
+}
+
+// A failure of the first activation of a new context is made good: the
+// thread's internal context after the global set-up, a standalone context
+// once made.
+TEST_F(DriverTest, ATransientActivationFailureStillLeavesTheRightContextCurrent)
+{
+    // The shared context's activation succeeds, the internal context's first
+    // one fails.
+    standin::failWglCall("wglMakeCurrent", ERROR_INVALID_HANDLE, 1, 1);
+    startResource();
+    standin::recordGlCalls(true);
+    EXPECT_TRUE(GlContext::threadContext()->activate(true));
+    EXPECT_EQ(standin::recordedGlCallCount("wglMakeCurrent"), 0u) << "already current";
+
+    const HGLRC internal = wglGetCurrentContext();
+    standin::failWglCall("wglMakeCurrent", ERROR_INVALID_HANDLE, 0, 1);
+    kx::StandaloneContext standalone;
+    EXPECT_NE(wglGetCurrentContext(), internal);
+    EXPECT_NE(wglGetCurrentContext(), nullptr);
+}
+
+// Every swap failure in a row is reported once; a failure after a success is
+// reported again.
+TEST_F(DriverTest, SwapFailuresAreReportedOncePerRun)
+{
+    startResource();
+    auto context = windowContext();
+    ASSERT_TRUE(context->activate(true));
+    ErrCapture capture;
+    standin::failWglCall("SwapBuffers", ERROR_INVALID_PARAMETER, 0, 2);
+    context->swapBuffers();
+    context->swapBuffers();
+    context->swapBuffers();
+    standin::failWglCall("SwapBuffers", ERROR_INVALID_PARAMETER, 0, 1);
+    context->swapBuffers();
+    const std::string line =
+        "Failed to present the frame of an OpenGL context: The parameter is incorrect.\n";
+    EXPECT_EQ(capture.text(), line + line);
 }
 
 TEST_F(DriverTest, VerticalSync)

@@ -60,6 +60,43 @@ TEST(ContextLifecycle, ThreadThatNeverAsksHasNoInternalContext)
     EXPECT_FALSE(hasContext);
 }
 
+// A resource made on a thread without a context makes one current there, so
+// that the resource can make its OpenGL objects at once.
+TEST(ContextLifecycle, ANewResourceFindsAContextCurrentOnItsThread)
+{
+    Resource resource;
+    HGLRC current = nullptr;
+    std::thread(
+        [&]
+        {
+            Resource another;
+            current = wglGetCurrentContext();
+        })
+        .join();
+    EXPECT_NE(current, nullptr);
+}
+
+// A window context made on a thread that has none current: the thread's
+// internal context is made first, so that a context is active while the new
+// one is set up.
+TEST(ContextLifecycle, AWindowContextOnANewThreadComesAfterTheThreadsOwn)
+{
+    Resource resource;
+    NativeWindow window;
+    bool hadInternal = false;
+    bool hasInternal = false;
+    std::thread(
+        [&]
+        {
+            hadInternal = GlContext::hasThreadContext();
+            auto context = windowContext(window);
+            hasInternal = GlContext::hasThreadContext();
+        })
+        .join();
+    EXPECT_FALSE(hadInternal);
+    EXPECT_TRUE(hasInternal);
+}
+
 TEST(ContextLifecycle, FirstResourceLeavesTheInternalContextCurrent)
 {
     {

@@ -3,6 +3,7 @@
 #include "ErrCapture.hpp"
 #include "EventTestSupport.hpp"
 
+#include <standin/failure_control.hpp>
 #include <standin/joystick_control.hpp>
 #include <standin/kernel_control.hpp>
 #include <standin/window_control.hpp>
@@ -227,6 +228,20 @@ TEST_F(Injected, HiddenCursorAndTrackingEndWithTheWindow)
     EXPECT_NE(standin::currentCursor(), nullptr) << "the arrow is back";
 }
 
+// The icon's pixels come in red, green, blue, alpha order; Windows takes
+// blue, green, red, alpha.
+TEST_F(Injected, IconPixelsAreHandedOverInTheSystemsOrder)
+{
+    const std::uint8_t pixels[] = {10, 20, 30, 40, 50, 60, 70, 80};
+    impl.setIcon(2, 1, pixels);
+    const auto icon =
+        reinterpret_cast<HICON>(SendMessageW(window.handle(), WM_GETICON, ICON_BIG, 0));
+    EXPECT_EQ(standin::iconPixels(icon),
+              (std::vector<std::uint8_t>{30, 20, 10, 40, 70, 60, 50, 80}));
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window.handle(), WM_GETICON, ICON_SMALL, 0)),
+              icon);
+}
+
 TEST_F(Injected, IconsAreReleasedWhenReplacedAndAtTheEnd)
 {
     const int before = standin::liveIcons();
@@ -335,6 +350,29 @@ TEST_F(Injected, MinimiseAndRestoreReportOnlyARealSizeChange)
                            only({EventType::Resized})));
 }
 
+// The procedure cannot be replaced (the second SetWindowLongPtrW fails): the
+// window keeps the application's user data and procedure, the library adds
+// no events and leaves the window alive.
+TEST(FailedTakeover, LeavesTheWindowAsTheApplicationHadIt)
+{
+    TestWindow window;
+    const HWND handle = window.handle();
+    SetWindowLongPtrW(handle, GWLP_USERDATA, 0x5A5A);
+    ErrCapture errors;
+    standin::failSystemCall("SetWindowLongPtrW", ERROR_INVALID_PARAMETER, 1, 1);
+    std::unique_ptr<kx::priv::WindowImpl> impl(kx::priv::WindowImpl::create(handle));
+    standin::resetSystemFailures();
+    EXPECT_EQ(errors.text(),
+              "Failed to take over the window's messages: The parameter is incorrect.\n");
+    EXPECT_EQ(GetWindowLongPtrW(handle, GWLP_USERDATA), 0x5A5A);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle, GWLP_WNDPROC)),
+              TestWindow::procedure());
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(impl->queuedEventCount(), 0u);
+    impl.reset();
+    EXPECT_TRUE(IsWindow(handle));
+}
+
 TEST(DpiAwareness, EveryTakeoverAsksAndReportsOnlyRealRefusals)
 {
     // Answers forced on the two entry points; unforced ones behave as Windows
@@ -399,6 +437,7 @@ TEST(JoystickSnapshot, EachImplementationKeepsTheStatesOfItsConstruction)
     pad.axisPosition[0] = 65535;
     pad.buttons = 0x5;
     standin::connectFakeJoystick(2, pad);
+    standin::connectFakeJoystick(7, pad); // the last number: 8 must not read it
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     std::unique_ptr<kx::priv::WindowImpl> first(kx::priv::WindowImpl::create(nullptr));
     standin::setFakeJoystickAxis(2, 0, 0);

@@ -103,8 +103,10 @@ TEST_F(Translation, MessagesGiveTheirEventsInOrder)
           {WM_CHAR, 0xD83D, 1},
           {WM_CHAR, 0xDE00, 1},
           {WM_CHAR, 0xDC00, 1},
-          {WM_CHAR, 0xFFFD, 1}},
-         {text(0xE9), text(0x1F600), text(0), text(0xFFFD)}},
+          {WM_CHAR, 0xFFFD, 1},
+          {WM_CHAR, 0xDBFF, 1},
+          {WM_CHAR, 0xDFFF, 1}},
+         {text(0xE9), text(0x1F600), text(0), text(0xFFFD), text(0x10FFFF)}},
         {"buttons with their positions",
          true,
          {{WM_LBUTTONDOWN, MK_LBUTTON, point(1, 2)},
@@ -116,7 +118,8 @@ TEST_F(Translation, MessagesGiveTheirEventsInOrder)
           {WM_XBUTTONDOWN, MAKEWPARAM(MK_XBUTTON1, XBUTTON1), point(13, 14)},
           {WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), point(15, 16)},
           {WM_XBUTTONDOWN, MAKEWPARAM(MK_XBUTTON2, XBUTTON2), point(17, 18)},
-          {WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON2), point(19, 20)}},
+          {WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON2), point(19, 20)},
+          {WM_LBUTTONDOWN, MK_LBUTTON, point(-21, -22)}},
          {button(EventType::MouseButtonPressed, MouseButton::Left, 1, 2),
           button(EventType::MouseButtonReleased, MouseButton::Left, 3, 4),
           button(EventType::MouseButtonPressed, MouseButton::Right, 5, 6),
@@ -126,7 +129,8 @@ TEST_F(Translation, MessagesGiveTheirEventsInOrder)
           button(EventType::MouseButtonPressed, MouseButton::Extra1, 13, 14),
           button(EventType::MouseButtonReleased, MouseButton::Extra1, 15, 16),
           button(EventType::MouseButtonPressed, MouseButton::Extra2, 17, 18),
-          button(EventType::MouseButtonReleased, MouseButton::Extra2, 19, 20)}},
+          button(EventType::MouseButtonReleased, MouseButton::Extra2, 19, 20),
+          button(EventType::MouseButtonPressed, MouseButton::Left, -21, -22)}},
         {"close and focus; unrelated messages give nothing",
          true,
          {{WM_CLOSE, 0, 0},
@@ -184,6 +188,10 @@ TEST_F(Translation, WheelNotchesAndFractionsAtTheClientPosition)
         {WM_MOUSEWHEEL, 60, {stepped(0, x, y), scrolled(MouseWheel::Vertical, 0.5f, x, y)}},
         {WM_MOUSEWHEEL, -360, {stepped(-3, x, y), scrolled(MouseWheel::Vertical, -3.0f, x, y)}},
         {WM_MOUSEWHEEL, -180, {stepped(-1, x, y), scrolled(MouseWheel::Vertical, -1.5f, x, y)}},
+        // Less than a notch (a fine-grained wheel): no whole step.
+        {WM_MOUSEWHEEL,
+         100,
+         {stepped(0, x, y), scrolled(MouseWheel::Vertical, static_cast<float>(100 / 120.0), x, y)}},
         // A tilt to the right reports a positive amount and scrolls negative.
         {WM_MOUSEHWHEEL, 120, {scrolled(MouseWheel::Horizontal, -1.0f, x, y)}},
         {WM_MOUSEHWHEEL, -60, {scrolled(MouseWheel::Horizontal, 0.5f, x, y)}},
@@ -220,6 +228,21 @@ TEST_F(Translation, DragOutsideKeepsTheCaptureUntilTheButtonsAreUp)
          plain(EventType::MouseLeft), moved(-20, 250), moved(-30, 260),
          button(EventType::MouseButtonReleased, MouseButton::Left, -30, 260), moved(-31, 260)},
         drain(impl)));
+}
+
+// Every button holds the capture while it is down, the extra ones included.
+TEST_F(Translation, EachButtonHeldKeepsTheCapture)
+{
+    const HWND handle = window.handle();
+    for (WPARAM held : {WPARAM(MK_LBUTTON), WPARAM(MK_RBUTTON), WPARAM(MK_MBUTTON),
+                        WPARAM(MK_XBUTTON1), WPARAM(MK_XBUTTON2)})
+    {
+        SCOPED_TRACE(held);
+        SendMessageW(handle, WM_MOUSEMOVE, held, point(150, 100));
+        EXPECT_EQ(GetCapture(), handle);
+        SendMessageW(handle, WM_MOUSEMOVE, 0, point(150, 100));
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
 }
 
 TEST_F(Translation, FrameDragReportsOneResizeAtItsEnd)

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,27 @@ TEST(WindowOperations, FocusRequestOnTheForegroundThreadBringsTheWindowToTheFron
     EXPECT_EQ(GetForegroundWindow(), window.handle());
 }
 
+// Focus means being the foreground window: a child that holds the keyboard
+// focus inside the foreground window does not have it.
+TEST(WindowOperations, FocusIsTheForegroundWindowsNotTheKeyboardFocus)
+{
+    TestWindow window;
+    const HWND child =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, window.handle(),
+                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    kx::priv::WindowImpl& impl = window.takeOver();
+    impl.requestFocus();
+    TestWindow::pump();
+    SetFocus(child);
+    ASSERT_EQ(GetFocus(), child);
+    std::unique_ptr<kx::priv::WindowImpl> childImpl(kx::priv::WindowImpl::create(child));
+    EXPECT_FALSE(childImpl->hasFocus());
+    EXPECT_TRUE(impl.hasFocus());
+    childImpl.reset();
+    DestroyWindow(child);
+}
+
 TEST(WindowOperations, DpiAwarenessAcceptedAgainWritesNothing)
 {
     ErrCapture messages;
@@ -181,6 +203,44 @@ TEST(WindowOperations, DpiAwarenessAcceptedAgainWritesNothing)
 
 namespace
 {
+
+// The application's procedure keeps whatever cursor is set when asked.
+LRESULT CALLBACK cursorKeeper(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETCURSOR)
+        return TRUE;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The library sets its cursor (here the hidden one) over the client area only:
+// over the frame the cursor is the application's business.
+TEST(WindowOperations, CursorIsSetOverTheClientAreaOnly)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &cursorKeeper;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KelmoCursorKeeper";
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    const HWND handle =
+        CreateWindowExW(0, windowClass.lpszClassName, L"cursor", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        10, 10, 200, 150, nullptr, nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(handle, nullptr);
+    {
+        std::unique_ptr<kx::priv::WindowImpl> impl(kx::priv::WindowImpl::create(handle));
+        impl->setMouseCursorVisible(false);
+        const HCURSOR arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        SetCursor(arrow);
+        SendMessageW(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle),
+                     MAKELPARAM(HTCAPTION, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), arrow);
+        SendMessageW(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), nullptr);
+        impl->setMouseCursorVisible(true);
+    }
+    DestroyWindow(handle);
+    UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
+}
 
 TEST(WindowTakeover, TwoImplementationsOverOneWindowDoNotLoop)
 {

@@ -127,6 +127,14 @@ TEST_F(FakeJoysticks, RegistryFailuresLeaveTheNameUnknownWithTheirMessage)
     }
 }
 
+// The system's text comes in a buffer it allocates: it is given back.
+TEST(JoystickErrorText, IsOneLineInABufferThatIsGivenBack)
+{
+    const int before = standin::localBlocksInUse();
+    EXPECT_EQ(text(ERROR_FILE_NOT_FOUND), "The system cannot find the file specified. ");
+    EXPECT_EQ(standin::localBlocksInUse(), before);
+}
+
 TEST_F(FakeJoysticks, AFailedLookupStillConnectsTheJoystick)
 {
     standin::connectFakeJoystick(6);

@@ -25,10 +25,15 @@ TEST(TimerPeriods, AreRefusedOnlyOutsideTheDeviceRange)
 
 TEST(ThreadAffinity, ReturnsThePreviousMaskAndRefusesEmptyMasks)
 {
-    const DWORD_PTR original = SetThreadAffinityMask(GetCurrentThread(), 1);
+    // The lowest processor the process may use: a launcher may have taken
+    // processor 0 away from it, and Windows refuses a mask outside its own.
+    const std::uint64_t allowed = standin::threadAffinityMask();
+    const DWORD_PTR lowest = static_cast<DWORD_PTR>(allowed & (~allowed + 1));
+    const DWORD_PTR original = SetThreadAffinityMask(GetCurrentThread(), lowest);
     ASSERT_NE(original, 0u);
-    EXPECT_EQ(standin::threadAffinityMask(), 1u);
-    EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), original), 1u);
+    EXPECT_EQ(original, allowed);
+    EXPECT_EQ(standin::threadAffinityMask(), lowest);
+    EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), original), lowest);
     EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), 0), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(standin::threadAffinityMask(), original);

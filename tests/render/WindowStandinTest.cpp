@@ -132,4 +132,22 @@ TEST_F(VirtualTime, FailedActivationIsReportedAndTheFrameTimeStillApplies)
     EXPECT_EQ(standin::sleepCalls(), sleeps + 1);
 }
 
+// A context that cannot be made current: the set-up tries it before vertical
+// synchronisation and again just before onCreate, and says so each time.
+TEST(WindowCreate, AContextThatCannotBeActivatedIsReportedTwice)
+{
+    NativeView view;
+    kx::Window window;
+    ErrCapture errors;
+    standin::failWglCall("wglMakeCurrent", ERROR_INVALID_HANDLE);
+    window.create(view.handle());
+    standin::resetGlDriver();
+    const std::string text = errors.text();
+    const std::string line = "Failed to activate the window's context\n";
+    std::size_t count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << text;
+}
+
 } // namespace

@@ -15,10 +15,12 @@ protected:
     void SetUp() override
     {
         standin::useVirtualCounter(true);
+        standin::useVirtualAffinity(true);
         standin::setCounter(1000);
     }
     void TearDown() override
     {
+        standin::useVirtualAffinity(false);
         standin::setCounterStepPerRead(0);
         standin::useVirtualCounter(false);
     }
@@ -58,15 +60,23 @@ TEST_F(VirtualCounter, RestartsLoseNoTimeWhenEveryReadingMovesTheCounter)
 
 TEST_F(VirtualCounter, ReadingsRestoreTheThreadAffinityAndQueryTheFrequencyOnce)
 {
+    // A mask of two processors other than the first: each reading moves the
+    // thread to the first processor and puts this mask back.
+    ASSERT_NE(SetThreadAffinityMask(GetCurrentThread(), 0x6), 0u);
     const std::uint64_t mask = standin::threadAffinityMask();
     const std::int64_t queriesBefore = standin::frequencyQueries();
     const std::uint64_t changesBefore = standin::affinityChanges();
     kx::Clock clock;
     for (int i = 0; i < 5; ++i)
         (void)clock.elapsed();
+    EXPECT_EQ(standin::maskAtLastCounterRead(), 1u);
     EXPECT_EQ(standin::threadAffinityMask(), mask);
     EXPECT_EQ(standin::affinityChanges() - changesBefore, 12u); // restrict and restore per reading
     EXPECT_LE(standin::frequencyQueries() - queriesBefore, 1);
+    if (standin::frequencyQueries() != queriesBefore) // the process's first reading
+    {
+        EXPECT_EQ(standin::maskAtLastFrequencyQuery(), 1u);
+    }
     const std::int64_t queriesAfterFirstReadings = standin::frequencyQueries();
     (void)clock.elapsed();
     EXPECT_EQ(standin::frequencyQueries(), queriesAfterFirstReadings);

@@ -58,6 +58,9 @@ TEST_F(FullscreenStandin, SwitchesTheDisplaySizeAndGivesItBack)
         kx::RenderWindow window(kx::VideoMode(1280, 720, 32), "full", kx::Style::Fullscreen);
         ASSERT_TRUE(window.isOpen());
         EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1280, 720, 32));
+        // A temporary mode: it is not written to the registry, and Windows
+        // drops it on a switch to another desktop.
+        EXPECT_EQ(standin::lastDisplayChangeFlags(), DWORD(CDS_FULLSCREEN));
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
         EXPECT_EQ(window.getSize(), kx::Vector2u(1280, 720));
         EXPECT_EQ(window.getDefaultView().getSize(), kx::Vector2f(1280, 720));
@@ -85,6 +88,50 @@ TEST_F(FullscreenStandin, AModeTheDisplayRefusesOpensANormalWindow)
     kx::Window full(kx::VideoMode(1280, 720, 32), "full", kx::Style::Fullscreen);
     EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1280, 720, 32));
     EXPECT_EQ(later.text(), "");
+}
+
+WNDPROC watchedProcedure = nullptr;
+int displayChanges = 0;
+
+LRESULT CALLBACK displayWatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DISPLAYCHANGE)
+        ++displayChanges;
+    return CallWindowProcW(watchedProcedure, window, message, wParam, lParam);
+}
+
+// Every display change is announced (WM_DISPLAYCHANGE) even when the mode
+// stays the same: the display is switched only when the fullscreen window's
+// state changes, never again for a mode already running or a desktop
+// already back.
+TEST_F(FullscreenStandin, TheDisplayIsSwitchedOnlyWhenTheStateChanges)
+{
+    ErrCapture errors;
+    kx::Window window(kx::VideoMode(1280, 720, 32), "full", kx::Style::Fullscreen);
+    const HWND handle = window.getSystemHandle();
+    kx::Window other(kx::VideoMode(200, 150, 32), "other");
+    pollFor(window, 50);
+    ASSERT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1920, 1080, 32));
+    watchedProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        other.getSystemHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&displayWatcher)));
+    displayChanges = 0;
+
+    ShowWindow(handle, SW_RESTORE);
+    pollFor(window, 50);
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1280, 720, 32));
+    EXPECT_EQ(displayChanges, 1);
+    SendMessageW(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(displayChanges, 1) << "the mode already runs";
+
+    SetForegroundWindow(other.getSystemHandle());
+    pollFor(window, 50);
+    EXPECT_EQ(kx::VideoMode::getDesktopMode(), kx::VideoMode(1920, 1080, 32));
+    EXPECT_EQ(displayChanges, 2);
+    window.close();
+    EXPECT_EQ(displayChanges, 2) << "the desktop has its mode already";
+    SetWindowLongPtrW(other.getSystemHandle(), GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(watchedProcedure));
+    EXPECT_EQ(errors.text(), "");
 }
 
 } // namespace

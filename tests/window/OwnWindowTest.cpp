@@ -44,12 +44,16 @@ struct StyleCase
 };
 
 const StyleCase styleCases[] = {
-    {"default", kx::Style::Default, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, WS_POPUP},
-    {"title bar", kx::Style::Titlebar, WS_CAPTION, WS_THICKFRAME | WS_SYSMENU | WS_POPUP},
-    {"title bar and close", kx::Style::Titlebar | kx::Style::Close, WS_CAPTION | WS_SYSMENU,
-     WS_THICKFRAME | WS_POPUP},
-    {"none", kx::Style::None, WS_POPUP, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU},
-    {"sizing frame alone", kx::Style::Resize, WS_POPUP | WS_THICKFRAME, WS_CAPTION},
+    {"default", kx::Style::Default,
+     WS_CAPTION | WS_MINIMIZEBOX | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_SYSMENU, WS_POPUP},
+    {"title bar", kx::Style::Titlebar, WS_CAPTION | WS_MINIMIZEBOX,
+     WS_THICKFRAME | WS_MAXIMIZEBOX | WS_SYSMENU | WS_POPUP},
+    {"title bar and close", kx::Style::Titlebar | kx::Style::Close,
+     WS_CAPTION | WS_MINIMIZEBOX | WS_SYSMENU, WS_THICKFRAME | WS_MAXIMIZEBOX | WS_POPUP},
+    {"none", kx::Style::None, WS_POPUP,
+     WS_CAPTION | WS_MINIMIZEBOX | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_SYSMENU},
+    {"sizing frame alone", kx::Style::Resize, WS_POPUP | WS_THICKFRAME | WS_MAXIMIZEBOX,
+     WS_CAPTION | WS_MINIMIZEBOX},
 };
 
 TEST(OwnWindow, CreateShowsACentredWindowWithTheClientSizeAskedFor)
@@ -85,6 +89,9 @@ TEST(OwnWindow, CreateShowsACentredWindowWithTheClientSizeAskedFor)
         wchar_t className[64] = {};
         GetClassNameW(handle, className, 64);
         EXPECT_EQ(std::wstring(className), libraryClass);
+        // Each window keeps its own device context, which its OpenGL context
+        // lives on.
+        EXPECT_NE(GetClassLongPtrW(handle, GCL_STYLE) & CS_OWNDC, 0u);
         EXPECT_EQ(errors.text(), "");
     }
     EXPECT_FALSE(classRegistered());
@@ -315,6 +322,39 @@ TEST(OwnWindow, AClosedWindowIgnoresItsSetters)
 }
 
 // Holding a key: its repeats give events only while key repeat is on.
+namespace
+{
+WNDPROC libraryProcedure = nullptr;
+int menuLoops = 0;
+
+LRESULT CALLBACK menuWatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERMENULOOP)
+        ++menuLoops;
+    return CallWindowProcW(libraryProcedure, window, message, wParam, lParam);
+}
+} // namespace
+
+// The keyboard's window menu would hold the program in a modal menu loop: a
+// window the library made never opens it, whatever the system keeps in the
+// command's four low bits.
+TEST(OwnWindow, TheKeyboardNeverOpensTheWindowMenu)
+{
+    kx::Window window(kx::VideoMode(200, 120, 32), "no menu");
+    const HWND handle = window.getSystemHandle();
+    ASSERT_NE(GetWindowLongW(handle, GWL_STYLE) & WS_SYSMENU, 0);
+    libraryProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&menuWatcher)));
+    menuLoops = 0;
+    for (WPARAM command : {WPARAM(SC_KEYMENU), WPARAM(SC_KEYMENU | 0x2), WPARAM(SC_KEYMENU | 0xF)})
+    {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(SendMessageW(handle, WM_SYSCOMMAND, command, 0), 0);
+        EXPECT_EQ(menuLoops, 0);
+    }
+    SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(libraryProcedure));
+}
+
 TEST(OwnWindow, KeyRepeatCanBeSwitchedOff)
 {
     kx::Window window(kx::VideoMode(240, 160, 32), "repeat");
@@ -390,6 +430,53 @@ TEST(RealTimeInput, KeysFollowTheInput)
         EXPECT_FALSE(kx::Keyboard::isKeyPressed(entry.key));
     }
     EXPECT_FALSE(kx::Keyboard::isKeyPressed(kx::Key::Unknown));
+    // Pressed and released before anyone asked: it is not down now.
+    sendKey('Q', false, 0x10, false);
+    sendKey('Q', true, 0x10, false);
+    pollFor(window, 20);
+    EXPECT_FALSE(kx::Keyboard::isKeyPressed(kx::Key::Q));
+}
+
+// With the buttons swapped (a left-handed set-up), the physical left button
+// gives the right button's messages while GetAsyncKeyState still reports the
+// physical buttons: the library reads each button by what it means.
+TEST(RealTimeInput, SwappedButtonsAreReadByWhatTheyMean)
+{
+    kx::Window window(kx::VideoMode(240, 160, 32), "swapped");
+    const HWND handle = window.getSystemHandle();
+    SetForegroundWindow(handle);
+    pollFor(window, 50);
+    const BOOL wasSwapped = SwapMouseButton(TRUE);
+    EXPECT_NE(GetSystemMetrics(SM_SWAPBUTTON), 0);
+    struct SwapCase
+    {
+        const char* name;
+        DWORD down, up;
+        kx::MouseButton meant, other;
+    };
+    const SwapCase cases[] = {
+        {"physical left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, kx::MouseButton::Right,
+         kx::MouseButton::Left},
+        {"physical right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, kx::MouseButton::Left,
+         kx::MouseButton::Right},
+    };
+    for (const SwapCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = entry.down;
+        SendInput(1, &input, sizeof(INPUT));
+        pollFor(window, 20);
+        EXPECT_TRUE(kx::Mouse::isButtonPressed(entry.meant));
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(entry.other));
+        input.mi.dwFlags = entry.up;
+        SendInput(1, &input, sizeof(INPUT));
+        pollFor(window, 20);
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(entry.meant));
+    }
+    SwapMouseButton(wasSwapped);
+    EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON) != 0, wasSwapped != FALSE);
 }
 
 TEST(RealTimeInput, MouseFollowsTheInput)

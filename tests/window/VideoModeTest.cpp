@@ -12,6 +12,10 @@ TEST(VideoMode, StoresWhatItIsGiven)
     EXPECT_EQ(16u, mode.bitsPerPixel);
     EXPECT_EQ(kx::VideoMode(800, 600, 16), mode);
     EXPECT_NE(kx::VideoMode(800, 600, 32), mode);
+    EXPECT_NE(kx::VideoMode(800, 601, 16), mode);
+    EXPECT_NE(kx::VideoMode(801, 600, 16), mode);
+    EXPECT_FALSE(kx::VideoMode(800, 601, 16) == mode);
+    EXPECT_EQ(kx::VideoMode(1, 3, 24).height, 3u);
 }
 
 // The stand-in's desktop and Wine's on the CI's Xvfb screen are both

@@ -38,6 +38,18 @@ void setTimerMinimumPeriod(unsigned milliseconds);
 // sees it, and how many successful changes all threads made.
 std::uint64_t threadAffinityMask();
 std::uint64_t affinityChanges();
+// While enabled, SetThreadAffinityMask only keeps each thread's mask (starting
+// at all 64 processors) without restricting the thread, so that tests of the
+// processor the counter is read on run wherever the process may run.
+void useVirtualAffinity(bool enabled);
+// The calling thread's affinity mask at its last QueryPerformanceCounter and
+// at its last QueryPerformanceFrequency (0 before the first).
+std::uint64_t maskAtLastCounterRead();
+std::uint64_t maskAtLastFrequencyQuery();
+
+// Buffers FormatMessage allocated (FORMAT_MESSAGE_ALLOCATE_BUFFER) that
+// LocalFree has not yet given back.
+int localBlocksInUse();
 
 // Caps the number of thread-local storage indexes TlsAlloc hands out (the
 // default is Windows' 1088); lower it to make TlsAlloc fail.

@@ -64,6 +64,9 @@ void setDesktopDepth(int bitsPerPixel);
 // mode's size, as Wine does on a one-screen X server such as Xvfb; a
 // fullscreen test that wants to switch sizes lists more.
 void setDisplaySizes(const std::vector<SIZE>& sizes);
+// The flags of the last ChangeDisplaySettingsW call that asked for a mode
+// (CDS_FULLSCREEN for a temporary one, CDS_UPDATEREGISTRY, ...).
+DWORD lastDisplayChangeFlags();
 // Pixel of the composed desktop as 0xAABBGGRR.
 std::uint32_t desktopPixel(int x, int y);
 // Pixel of a window's client area (client coordinates), as on the desktop.
@@ -86,10 +89,16 @@ int liveWindows();
 int liveDeviceContexts();
 int liveIcons();
 int registeredClasses();
+// The colour pixels of an icon as CreateIcon took them (4 bytes a pixel, in
+// blue, green, red, alpha order); empty for an unknown icon.
+std::vector<std::uint8_t> iconPixels(HICON icon);
 // The cursor SetCursor last installed (null when hidden).
 HCURSOR currentCursor();
 // The window that the last TrackMouseEvent(TME_LEAVE) is watching, or null.
 HWND trackedWindow();
+// How many times the keyboard has opened a window menu (SC_KEYMENU on a
+// window with one) since the process started.
+int windowMenuLoops();
 
 struct FlashRecord
 {

@@ -1071,6 +1071,7 @@ BOOL WINAPI FlashWindowEx(PFLASHWINFO info);
 
 /* Input */
 SHORT WINAPI GetAsyncKeyState(int virtualKey);
+BOOL WINAPI SwapMouseButton(BOOL swap);
 SHORT WINAPI GetKeyState(int virtualKey);
 UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType);
 BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
