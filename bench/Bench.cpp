@@ -10,6 +10,7 @@
 //                                    "wall <work> <library> <reference>" line
 //                                    per workload (microseconds per unit)
 //   kelmo_bench wall-demo RUNS FRAMES   the demo frame's line alone
+//   kelmo_bench wall-frames RUNS FRAMES the demo frame and sprite lines only
 //   kelmo_bench check                every workload briefly, checked
 //   kelmo_bench count <work> ...     one side's work, for instruction counts:
 //     library N | reference N | library-grouped N       demo frames
@@ -171,6 +172,19 @@ Work demoWork(long frames, const Texels& picture)
     return work;
 }
 
+// The demo frame with each view cleared and drawn before the next: on the
+// library's side two context switches fewer than the demo's order, the
+// reference's frame unchanged. What is left of the demo frame's gap here is
+// not the order's.
+Work groupedDemoWork(long frames, const Texels& picture)
+{
+    Work work = demoWork(frames, picture);
+    work.key = "demo-grouped";
+    work.name = "demo frame, each view cleared and drawn before the next";
+    work.unit = [](Side& side, long unit) { side.groupedDemoFrame(unit); };
+    return work;
+}
+
 // A run lasts long enough (about 10 frames' worth of 1000 sprites) that the
 // scheduling of llvmpipe's threads averages out within it.
 Work spritesWork(long n, long frames, const Texels& picture)
@@ -231,13 +245,16 @@ struct Figures
 {
     double library;
     double reference;
+    // The median of the ratios of runs made one after the other: a change of
+    // the machine's speed slower than a pair of runs cancels in each ratio.
+    double pairedRatio = 0;
 };
 
 // Runs alternate between the sides, the side that goes first changing each
 // time, so that a drift of the machine's speed falls on both.
 Figures interleaved(Pair& pair, const Work& work, int runs)
 {
-    std::vector<double> library, reference;
+    std::vector<double> library, reference, ratios;
     timedRun(pair, work, true, 0); // warm-up: first draws, uploads, caches
     timedRun(pair, work, false, 0);
     for (int run = 0; run < runs; ++run)
@@ -248,8 +265,9 @@ Figures interleaved(Pair& pair, const Work& work, int runs)
         const double b = timedRun(pair, work, !libraryFirst, first);
         library.push_back(libraryFirst ? a : b);
         reference.push_back(libraryFirst ? b : a);
+        ratios.push_back(library.back() / reference.back());
     }
-    return {median(library), median(reference)};
+    return {median(library), median(reference), median(ratios)};
 }
 
 // ---- Start-up: a process of its own per run --------------------------------
@@ -328,14 +346,16 @@ Figures startupFigures(int runs)
 
 void printFigures(const Work& work, const Figures& figures)
 {
-    std::printf("wall %-16s %12.1f %12.1f %8.3f  %s\n", work.key.c_str(), figures.library,
-                figures.reference, figures.library / figures.reference, work.name.c_str());
+    const double paired =
+        figures.pairedRatio > 0 ? figures.pairedRatio : figures.library / figures.reference;
+    std::printf("wall %-16s %12.1f %12.1f %8.3f %8.3f  %s\n", work.key.c_str(), figures.library,
+                figures.reference, figures.library / figures.reference, paired, work.name.c_str());
     std::fflush(stdout);
 }
 
 std::vector<Work> frameWorks(long frames, const Texels& picture)
 {
-    std::vector<Work> works{demoWork(frames, picture)};
+    std::vector<Work> works{demoWork(frames, picture), groupedDemoWork(frames, picture)};
     for (long n : {1L, 100L, 1000L, 10000L})
         works.push_back(spritesWork(n, frames, picture));
     return works;
@@ -382,6 +402,17 @@ int wallDemo(int runs, long frames)
     Pair pair{Pictures{}};
     const Work work = demoWork(frames, picture);
     printFigures(work, interleaved(pair, work, runs));
+    return 0;
+}
+
+// The frame workloads alone (demo frames and sprites), for a closer look at
+// their wall time.
+int wallFrames(int runs, long frames)
+{
+    const Texels picture = generatedPicture();
+    Pair pair{Pictures{}};
+    for (const Work& work : frameWorks(frames, picture))
+        printFigures(work, interleaved(pair, work, runs));
     return 0;
 }
 
@@ -439,6 +470,9 @@ int main(int argc, char** argv)
     if (mode == "wall-demo")
         return bench::wallDemo(argc > 2 ? std::atoi(argv[2]) : 15,
                                argc > 3 ? std::atol(argv[3]) : 40);
+    if (mode == "wall-frames")
+        return bench::wallFrames(argc > 2 ? std::atoi(argv[2]) : 15,
+                                 argc > 3 ? std::atol(argv[3]) : 40);
     if (mode == "wall")
         return bench::wallTable(argc > 2 ? std::atoi(argv[2]) : 15,
                                 argc > 3 ? std::atol(argv[3]) : 40, false);

@@ -100,6 +100,9 @@ public:
     virtual ~Side() = default;
     // The demo's frame: two views, clear, one sprite each, present both.
     virtual void demoFrame(long frame) = 0;
+    // The same picture with each view cleared and drawn before the next one
+    // is touched (the reference's order already).
+    virtual void groupedDemoFrame(long frame) { demoFrame(frame); }
     // One view, n small sprites, present.
     virtual void spritesFrame(long frame, long n) = 0;
     // Decodes an image file into a new texture (the previous one is

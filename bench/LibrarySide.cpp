@@ -85,14 +85,14 @@ public:
         window2.display();
     }
 
-    void groupedDemoFrame(long frame)
+    void groupedDemoFrame(long frame) override
     {
         const float t = frameTime(frame);
         window1.clear(kx::Color(0, 0, 0, 255));
         sprite1->setRotation(t * 100);
         window1.draw(*sprite1, kx::RenderStates::defaultStates);
         window2.clear(kx::Color(0, 0, 0, 255));
-        sprite2->setPosition(std::cos(t) * 100, 0);
+        sprite2->setPosition(std::cos(t) * 100 + faultShift(), 0);
         window2.draw(*sprite2, kx::RenderStates::defaultStates);
         window1.display();
         window2.display();

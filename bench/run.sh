@@ -2,8 +2,9 @@
 # Runs the benchmark and prints one table: for each workload the library's
 # and the reference's CPU instructions (callgrind, llvmpipe single-threaded,
 # each the difference between two counts of units so that set-up cancels)
-# and wall time (median of interleaved runs, pinned to two processors), with
-# the ratios and the goal each ratio is held to. The benchmark checks every
+# and wall time (median of interleaved runs, pinned to two processors; the
+# wall ratio is the median of the ratios of the runs made one after the
+# other), with the ratios and the goal each ratio is held to. The benchmark checks every
 # run's output; when a check fails this script stops with its message.
 # Usage: bench/run.sh <build folder configured with -DKELMO_BUILD_BENCH=ON>
 # KELMO_BENCH_CPUS picks the two processors (default: the last two).
@@ -14,13 +15,15 @@ bench=$build/bench/kelmo_bench
 
 last=$(($(nproc) - 1))
 cpus=${KELMO_BENCH_CPUS:-$((last > 0 ? last - 1 : 0)),$last}
-declare -A wallLibrary wallReference
-echo "== wall time: median of 15 interleaved runs, pinned to processors $cpus" >&2
-while read -r tag key library reference _; do
+wallRuns=${KELMO_BENCH_RUNS:-31}
+declare -A wallLibrary wallReference wallRatio
+echo "== wall time: median of $wallRuns interleaved runs, pinned to processors $cpus" >&2
+while read -r tag key library reference _ paired _; do
     [ "$tag" = wall ] || continue
     wallLibrary[$key]=$library
     wallReference[$key]=$reference
-done < <(LP_NUM_THREADS=2 taskset -c "$cpus" "$bench" wall 15 40)
+    wallRatio[$key]=$paired
+done < <(LP_NUM_THREADS=2 taskset -c "$cpus" "$bench" wall "$wallRuns" 40)
 # The benchmark exits with 1 on a failed check; the table needs every row.
 [ -n "${wallLibrary[startup]:-}" ] || { echo "the wall-time runs failed" >&2; exit 1; }
 
@@ -116,10 +119,11 @@ if command -v Xvfb >/dev/null; then
         sleep 0.1
     done
     echo "== the demo frame with the X11 presenter on display :$display" >&2
-    read -r _ _ library reference _ < <(DISPLAY=":$display" KELMO_STANDIN_X11=1 LP_NUM_THREADS=2 \
-        taskset -c "$cpus" "$bench" wall-demo 15 40 | grep '^wall demo')
+    read -r _ _ library reference _ paired _ < <(DISPLAY=":$display" KELMO_STANDIN_X11=1 \
+        LP_NUM_THREADS=2 taskset -c "$cpus" "$bench" wall-demo "$wallRuns" 40 | grep '^wall demo ')
     wallLibrary[demo-x11]=$library
     wallReference[demo-x11]=$reference
+    wallRatio[demo-x11]=$paired
     kill "$xvfb"
 fi
 
@@ -129,18 +133,19 @@ row() { # row <key> <label> <instruction goal> <wall goal>
     ci=${countLibrary[$key]} cr=${countReference[$key]}
     wl=${wallLibrary[$key]} wr=${wallReference[$key]}
     local rc rw
-    rc=$(ratio "$ci" "$cr") rw=$(ratio "$wl" "$wr")
+    rc=$(ratio "$ci" "$cr") rw=${wallRatio[$key]}
     printf "| %s | %s | %s | %s %s | %.0f | %.0f | %s %s |\n" "$label" "$ci" "$cr" "$rc" \
         "$(verdict "$rc" "$goalCount")" "$wl" "$wr" "$rw" "$(verdict "$rw" "$goalWall")"
 }
 
 echo
-echo "| work (per frame, per load, per start-up) | instructions, library | reference | ratio | wall µs, library | reference | ratio |"
+echo "| work (per frame, per load, per start-up) | instructions, library | reference | ratio | wall µs, library | reference | ratio (paired runs) |"
 echo "|---|---|---|---|---|---|---|"
 row demo "demo frame (2 views)" 1.03 1.05
-printf "| %s | %s | %s | %s | | | |\n" "  the same, each view cleared and drawn before the next" \
+wl=${wallLibrary[demo-grouped]} wr=${wallReference[demo-grouped]}
+printf "| %s | %s | %s | %s | %.0f | %.0f | %s |\n" "  the same, each view cleared and drawn before the next" \
     "${countLibrary[grouped]}" "${countReference[grouped]}" \
-    "$(ratio "${countLibrary[grouped]}" "${countReference[grouped]}")"
+    "$(ratio "${countLibrary[grouped]}" "${countReference[grouped]}")" "$wl" "$wr" "${wallRatio[demo-grouped]}"
 for n in 1 100 1000 10000; do
     row sprites-$n "$n sprites (1 view)" 1.05 1.05
 done
@@ -151,7 +156,7 @@ row startup "start-up to the first frame" - -
 if [ -n "${wallLibrary[demo-x11]:-}" ]; then
     wl=${wallLibrary[demo-x11]} wr=${wallReference[demo-x11]}
     printf "| %s | - | - | - | %.0f | %.0f | %s |\n" "demo frame with the X11 presenter on (Xvfb)" \
-        "$wl" "$wr" "$(ratio "$wl" "$wr")"
+        "$wl" "$wr" "${wallRatio[demo-x11]}"
 else
     echo "| demo frame with the X11 presenter on | not measured: no Xvfb | | | | | |"
 fi

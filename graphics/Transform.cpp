@@ -1,6 +1,7 @@
 #include <kelmo/graphics/Transform.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kx
 {
@@ -8,23 +9,41 @@ namespace kx
 // Constant-initialised: the constructor is constexpr.
 const Transform Transform::identity;
 
+namespace
+{
+// Four floats worked on at once: a column of the matrix.
+typedef float Column __attribute__((vector_size(16)));
+
+Column loadColumn(const float* elements)
+{
+    Column column;
+    std::memcpy(&column, elements, sizeof column);
+    return column;
+}
+} // namespace
+
+// A column of the product at a time: each element is the same three
+// products added in the same order as written out one by one, so the
+// results are the same to the bit. The z row and column stay the identity's.
 Transform& Transform::combine(const Transform& other)
 {
-    const float* a = matrix;
+    const Column x = loadColumn(matrix), y = loadColumn(matrix + 4), w = loadColumn(matrix + 12);
     const float* b = other.matrix;
-    *this = Transform(
-        a[0] * b[0] + a[4] * b[1] + a[12] * b[3], a[0] * b[4] + a[4] * b[5] + a[12] * b[7],
-        a[0] * b[12] + a[4] * b[13] + a[12] * b[15], a[1] * b[0] + a[5] * b[1] + a[13] * b[3],
-        a[1] * b[4] + a[5] * b[5] + a[13] * b[7], a[1] * b[12] + a[5] * b[13] + a[13] * b[15],
-        a[3] * b[0] + a[7] * b[1] + a[15] * b[3], a[3] * b[4] + a[7] * b[5] + a[15] * b[7],
-        a[3] * b[12] + a[7] * b[13] + a[15] * b[15]);
+    Column columns[3];
+    const int used[3] = {0, 4, 12};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float* c = b + used[i];
+        columns[i] = x * c[0] + y * c[1] + w * c[3];
+        columns[i][2] = 0.f;
+    }
+    // Written after every element of other is read: other may be this.
+    static const float zColumn[4] = {0.f, 0.f, 1.f, 0.f};
+    std::memcpy(matrix, &columns[0], sizeof(Column));
+    std::memcpy(matrix + 4, &columns[1], sizeof(Column));
+    std::memcpy(matrix + 8, zColumn, sizeof zColumn);
+    std::memcpy(matrix + 12, &columns[2], sizeof(Column));
     return *this;
-}
-
-Vector2f Transform::transformPoint(float x, float y) const
-{
-    return Vector2f(matrix[0] * x + matrix[4] * y + matrix[12],
-                    matrix[1] * x + matrix[5] * y + matrix[13]);
 }
 
 FloatRect Transform::transformRect(const FloatRect& rectangle) const

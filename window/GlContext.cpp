@@ -155,7 +155,8 @@ void destroyOrHandOver(GlContext* context, std::thread::id owner,
 // later context may even get the same address. Each tear-down therefore
 // starts a new generation, and a thread whose slots were filled in an older
 // one empties them before reading them, and destroys what waits for it.
-std::atomic<std::uintptr_t> generation{1};
+constexpr std::uintptr_t firstGeneration = 1;
+std::atomic<std::uintptr_t> generation{firstGeneration};
 
 kx::ThreadLocal& generationSlot()
 {
@@ -166,6 +167,12 @@ kx::ThreadLocal& generationSlot()
 void refreshThreadSlots()
 {
     const std::uintptr_t current = generation.load(std::memory_order_acquire);
+    // Before the first tear-down no slot can be stale and nothing waits for
+    // a thread; every activation asks, so this spares it a slot read. A
+    // thread's generation slot then stays empty, which later tear-downs
+    // treat as old.
+    if (current == firstGeneration)
+        return;
     if (reinterpret_cast<std::uintptr_t>(generationSlot().getValue()) == current)
         return;
     threadContextSlot().setValue(nullptr);

@@ -1,6 +1,6 @@
 // Per-thread last error, the system's texts for the codes the stand-in sets,
 // and the local heap that FormatMessageW allocates from.
-#include <windows.h>
+#include "LastError.hpp"
 #include <standin/kernel_control.hpp>
 
 #include <atomic>
@@ -9,10 +9,15 @@
 #include <cwchar>
 #include <string>
 
+namespace standin::priv
+{
+__thread DWORD lastError = ERROR_SUCCESS;
+} // namespace standin::priv
+
+using standin::priv::lastError;
+
 namespace
 {
-thread_local DWORD lastError = ERROR_SUCCESS;
-
 struct ErrorText
 {
     DWORD code;

@@ -1,6 +1,7 @@
 // Thread-local storage indexes. Windows offers 1088 slots per thread (64 plus
 // 1024 expansion slots); a freed index reads null on every thread, so each
 // allocation starts a new generation of its slot.
+#include "LastError.hpp"
 #include "SystemFailures.hpp"
 #include <windows.h>
 #include <standin/kernel_control.hpp>
@@ -73,15 +74,17 @@ KX_EXTERN_C BOOL WINAPI TlsFree(DWORD index)
     return TRUE;
 }
 
+// The library reads its slots on every draw: the error is set in place, not
+// through SetLastError's export.
 KX_EXTERN_C LPVOID WINAPI TlsGetValue(DWORD index)
 {
     std::uint64_t generation = 0;
     if (!validIndex(index, generation))
     {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        standin::priv::setLastErrorCode(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    SetLastError(ERROR_SUCCESS);
+    standin::priv::setLastErrorCode(ERROR_SUCCESS);
     const ThreadValue& stored = threadValues[index];
     return stored.generation == generation ? stored.value : nullptr;
 }

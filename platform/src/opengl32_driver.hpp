@@ -65,10 +65,28 @@ inline bool isHooked()
     return __builtin_expect(hooked.load(std::memory_order_relaxed), 0);
 }
 
+// The switches every hooked call reads, kept apart from the hook table so
+// that reading them takes neither its mutex nor a function call. Written
+// under the table's mutex by the control functions.
+struct HookSwitches
+{
+    std::atomic<bool> recording{false};
+    std::atomic<bool> commandsExecuted{true};
+    // True while a failure is armed for at least one OpenGL function.
+    std::atomic<bool> glFailureArmed{false};
+};
+extern HookSwitches hookSwitches;
+
 // ---- Test hooks (opengl32_hooks.cpp) ----------------------------------------------
 
-bool recording();
-bool commandsExecuted();
+inline bool recording()
+{
+    return hookSwitches.recording.load(std::memory_order_relaxed);
+}
+inline bool commandsExecuted()
+{
+    return hookSwitches.commandsExecuted.load(std::memory_order_relaxed);
+}
 void record(const char* name, std::string arguments);
 const char* functionName(Function function);
 
@@ -76,9 +94,17 @@ bool answerString(GLenum name, const GLubyte** result);
 bool answerStringi(GLenum name, GLuint index, const GLubyte** result);
 bool answerInteger(GLenum pname, GLint* params);
 bool answerError(GLenum* result);
-// Whether this call of `function` is refused on purpose; its error is then
-// pending for glGetError.
-bool glCallRefused(Function function);
+// Counts this call of `function` against its armed failure: true when it is
+// refused, its error then pending for glGetError.
+bool refuseArmedGlCall(Function function);
+// Whether this call of `function` is refused on purpose; the table is only
+// consulted while some OpenGL failure is armed.
+inline bool glCallRefused(Function function)
+{
+    if (__builtin_expect(!hookSwitches.glFailureArmed.load(std::memory_order_relaxed), 1))
+        return false;
+    return refuseArmedGlCall(function);
+}
 
 // The failure to inject into the next call of `function`, 0 for none.
 DWORD injectedFailure(Wgl function);
@@ -151,10 +177,12 @@ template <Function id, Kind kind, typename R, typename... P> struct Interceptor
 {
     R(APIENTRY* real)(P...);
 
-    template <typename... A> R operator()(A... arguments) const
+    // Out of line, so that the unhooked path of an entry point stays a bare
+    // jump to Mesa's function.
+    template <typename... A> __attribute__((noinline)) R operator()(A... arguments) const
     {
         if (recording())
-            record(functionName(id), formatArguments(id, arguments...));
+            recordCall(arguments...);
         if constexpr (id == Function::glGetString)
         {
             const GLubyte* answer = nullptr;
@@ -186,6 +214,12 @@ template <Function id, Kind kind, typename R, typename... P> struct Interceptor
                 return R();
         }
         return real(arguments...);
+    }
+
+    // Apart from the checks, so that they need no registers saved.
+    template <typename... A> __attribute__((noinline)) static void recordCall(A... arguments)
+    {
+        record(functionName(id), formatArguments(id, arguments...));
     }
 
     // A refused call has no effect, except that a refused glGenTextures hands

@@ -24,9 +24,6 @@ struct Failure
 struct Hooks
 {
     std::mutex mutex;
-    // Read without the mutex on every hooked call.
-    std::atomic<bool> recording{false};
-    std::atomic<bool> commandsExecuted{true};
     std::vector<standin::GlCall> calls;
 
     std::map<GLenum, std::optional<std::string>> strings;
@@ -57,23 +54,29 @@ Hooks& hooks()
     return *instance;
 }
 
-bool anyHook(const Hooks& h)
+bool anyGlFailure(const Hooks& h)
 {
-    if (h.recording || !h.commandsExecuted || !h.strings.empty() || h.extensionListSet ||
-        !h.integers.empty() || !h.rejectedIntegers.empty() || !h.procAnswers.empty() ||
-        h.wglExtensionsSet || h.contextFilter || !h.pendingErrors.empty())
-        return true;
-    for (const Failure& failure : h.failures)
-        if (failure.times != 0)
-            return true;
     for (const auto& failure : h.glFailures)
         if (failure.times != 0)
             return true;
     return false;
 }
 
+bool anyHook(const Hooks& h)
+{
+    if (recording() || !commandsExecuted() || !h.strings.empty() || h.extensionListSet ||
+        !h.integers.empty() || !h.rejectedIntegers.empty() || !h.procAnswers.empty() ||
+        h.wglExtensionsSet || h.contextFilter || !h.pendingErrors.empty())
+        return true;
+    for (const Failure& failure : h.failures)
+        if (failure.times != 0)
+            return true;
+    return anyGlFailure(h);
+}
+
 void updateHooked(const Hooks& h)
 {
+    hookSwitches.glFailureArmed.store(anyGlFailure(h), std::memory_order_relaxed);
     hooked.store(anyHook(h), std::memory_order_relaxed);
 }
 
@@ -101,22 +104,14 @@ const GLubyte* asGlString(const std::string& text)
 }
 } // namespace
 
-bool recording()
-{
-    return hooks().recording.load(std::memory_order_relaxed);
-}
-
-bool commandsExecuted()
-{
-    return hooks().commandsExecuted.load(std::memory_order_relaxed);
-}
+HookSwitches hookSwitches;
 
 void record(const char* name, std::string arguments)
 {
     const HGLRC context = currentContextHandle();
     Hooks& h = hooks();
     std::lock_guard<std::mutex> guard(h.mutex);
-    if (h.recording)
+    if (recording())
         h.calls.push_back({name, std::move(arguments), context});
 }
 
@@ -191,7 +186,7 @@ bool answerError(GLenum* result)
     return true;
 }
 
-bool glCallRefused(Function function)
+bool refuseArmedGlCall(Function function)
 {
     Hooks& h = hooks();
     std::lock_guard<std::mutex> guard(h.mutex);
@@ -358,13 +353,14 @@ namespace standin
 {
 using priv::gl::Hooks;
 using priv::gl::hooks;
+using priv::gl::hookSwitches;
 using priv::gl::updateHooked;
 
 void recordGlCalls(bool enabled)
 {
     Hooks& h = hooks();
     std::lock_guard<std::mutex> guard(h.mutex);
-    h.recording = enabled;
+    hookSwitches.recording.store(enabled, std::memory_order_relaxed);
     updateHooked(h);
 }
 
@@ -404,7 +400,7 @@ void executeGlCommands(bool enabled)
 {
     Hooks& h = hooks();
     std::lock_guard<std::mutex> guard(h.mutex);
-    h.commandsExecuted = enabled;
+    hookSwitches.commandsExecuted.store(enabled, std::memory_order_relaxed);
     updateHooked(h);
 }
 
@@ -532,8 +528,8 @@ void resetGlHooks()
 {
     Hooks& h = hooks();
     std::lock_guard<std::mutex> guard(h.mutex);
-    h.recording = false;
-    h.commandsExecuted = true;
+    hookSwitches.recording.store(false, std::memory_order_relaxed);
+    hookSwitches.commandsExecuted.store(true, std::memory_order_relaxed);
     h.calls.clear();
     h.strings.clear();
     h.extensionListSet = false;

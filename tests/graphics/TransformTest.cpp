@@ -77,6 +77,63 @@ TEST(Transform, ProductOfGeneralMatricesTakesEveryTerm)
     expectSameMatrix(b * a, kx::Transform(9, 12, 16, 27, 33, 41, 32, 37, 46));
 }
 
+namespace
+{
+
+// The product written out element by element, as the 3 x 3 matrices'
+// rows times columns, each sum taken left to right.
+kx::Transform writtenOutProduct(const kx::Transform& left, const kx::Transform& right)
+{
+    const float* a = left.getMatrix();
+    const float* b = right.getMatrix();
+    auto term = [&](int row, int column)
+    { return a[row] * b[column] + a[row + 4] * b[column + 1] + a[row + 12] * b[column + 3]; };
+    return kx::Transform(term(0, 0), term(0, 4), term(0, 12), term(1, 0), term(1, 4), term(1, 12),
+                         term(3, 0), term(3, 4), term(3, 12));
+}
+
+void expectSameBits(const kx::Transform& actual, const kx::Transform& expected)
+{
+    for (int k = 0; k < 16; ++k)
+    {
+        const float a = actual.getMatrix()[k], e = expected.getMatrix()[k];
+        EXPECT_EQ(std::isnan(a), std::isnan(e)) << "element " << k;
+        if (!std::isnan(e))
+        {
+            EXPECT_EQ(a, e) << "element " << k;
+            EXPECT_EQ(std::signbit(a), std::signbit(e)) << "element " << k;
+        }
+    }
+}
+
+} // namespace
+
+TEST(Transform, CombineGivesTheWrittenOutProductToTheBit)
+{
+    const float infinity = INFINITY;
+    const kx::Transform cases[] = {
+        kx::Transform(0.1f, -0.7f, 123.456f, 0.3f, 1e-7f, -98.7f, 0.f, 0.f, 1.f),
+        kx::Transform(0.9396926f, -0.3420201f, 150.f, 0.3420201f, 0.9396926f, 200.f, 0.f, 0.f, 1.f),
+        kx::Transform(-0.f, 2.f, -0.f, 3.f, -0.f, 1e30f, 1e-30f, 4.f, -1.f),
+        kx::Transform(infinity, 0.f, 1.f, 0.f, -infinity, 2.f, 0.f, 0.f, 1.f),
+        kx::Transform(NAN, 1.f, 0.f, 0.f, 1.f, NAN, 0.f, 0.f, 1.f),
+    };
+    for (const kx::Transform& a : cases)
+        for (const kx::Transform& b : cases)
+        {
+            kx::Transform combined = a;
+            combined.combine(b);
+            expectSameBits(combined, writtenOutProduct(a, b));
+        }
+    // With itself: every element of the argument is read before any is written.
+    for (const kx::Transform& a : cases)
+    {
+        kx::Transform self = a;
+        self *= self;
+        expectSameBits(self, writtenOutProduct(a, a));
+    }
+}
+
 TEST(Transform, InverseOfAGeneralMatrix)
 {
     // det = 1 * (5 * 10 - 6 * 8) - 2 * (4 * 10 - 6 * 7) + 3 * (4 * 8 - 5 * 7) = -3

@@ -56,7 +56,11 @@ public:
     /// \param x the point's x
     /// \param y the point's y
     /// \return the mapped point
-    Vector2f transformPoint(float x, float y) const;
+    Vector2f transformPoint(float x, float y) const
+    {
+        return Vector2f(matrix[0] * x + matrix[4] * y + matrix[12],
+                        matrix[1] * x + matrix[5] * y + matrix[13]);
+    }
     /// \brief Maps a point; the third row is ignored (no projective division).
     /// \param point the point
     /// \return the mapped point
