@@ -9,40 +9,29 @@ namespace kx
 // Constant-initialised: the constructor is constexpr.
 const Transform Transform::identity;
 
-namespace
-{
-// Four floats worked on at once: a column of the matrix.
-typedef float Column __attribute__((vector_size(16)));
-
-Column loadColumn(const float* elements)
-{
-    Column column;
-    std::memcpy(&column, elements, sizeof column);
-    return column;
-}
-} // namespace
-
-// A column of the product at a time: each element is the same three
-// products added in the same order as written out one by one, so the
-// results are the same to the bit. The z row and column stay the identity's.
+// A column of the product at a time, four rows each, written so that
+// compilers can do the four rows at once: each element is the same three
+// products added in the same order as written out one by one. The z row and
+// column stay the identity's.
 Transform& Transform::combine(const Transform& other)
 {
-    const Column x = loadColumn(matrix), y = loadColumn(matrix + 4), w = loadColumn(matrix + 12);
+    const float* a = matrix;
     const float* b = other.matrix;
-    Column columns[3];
+    float product[16];
     const int used[3] = {0, 4, 12};
-    for (int i = 0; i < 3; ++i)
+    for (int column : used)
     {
-        const float* c = b + used[i];
-        columns[i] = x * c[0] + y * c[1] + w * c[3];
-        columns[i][2] = 0.f;
+        const float* c = b + column;
+        for (int row = 0; row < 4; ++row)
+            product[column + row] = a[row] * c[0] + a[4 + row] * c[1] + a[12 + row] * c[3];
+        product[column + 2] = 0.f;
     }
+    product[8] = 0.f;
+    product[9] = 0.f;
+    product[10] = 1.f;
+    product[11] = 0.f;
     // Written after every element of other is read: other may be this.
-    static const float zColumn[4] = {0.f, 0.f, 1.f, 0.f};
-    std::memcpy(matrix, &columns[0], sizeof(Column));
-    std::memcpy(matrix + 4, &columns[1], sizeof(Column));
-    std::memcpy(matrix + 8, zColumn, sizeof zColumn);
-    std::memcpy(matrix + 12, &columns[2], sizeof(Column));
+    std::memcpy(matrix, product, sizeof product);
     return *this;
 }
 
