@@ -9,6 +9,8 @@
 #include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
+#include <cstddef>
+
 #include <standin/window_control.hpp>
 
 #include <algorithm>
@@ -165,6 +167,10 @@ LONG changeMode(DEVMODEW* request, DWORD flags)
         std::lock_guard<std::mutex> guard(display().mutex);
         display().lastFlags = flags;
     }
+    // A structure shorter than the fields up to the display frequency is
+    // refused, as Wine does (EnumDisplaySettingsW takes any dmSize).
+    if (request->dmSize < offsetof(DEVMODEW, dmICMMethod))
+        return DISP_CHANGE_BADMODE;
     const Mode mode = requestedMode(*request);
     if (!isOffered(mode))
         return DISP_CHANGE_BADMODE;
