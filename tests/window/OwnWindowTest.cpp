@@ -97,6 +97,21 @@ TEST(OwnWindow, CreateShowsACentredWindowWithTheClientSizeAskedFor)
     EXPECT_FALSE(classRegistered());
 }
 
+// Creation limits a window to the desktop's largest frame; the window then
+// grows to the client size asked for all the same.
+TEST(OwnWindow, AWindowLargerThanTheDesktopGetsTheClientSizeAskedFor)
+{
+    const unsigned width = static_cast<unsigned>(GetSystemMetrics(SM_CXMAXTRACK)) + 200;
+    const unsigned height = static_cast<unsigned>(GetSystemMetrics(SM_CYMAXTRACK)) + 100;
+    kx::Window window(kx::VideoMode(width, height, 32), "Kelmo large");
+    ASSERT_NE(window.getSystemHandle(), nullptr);
+    RECT client{};
+    GetClientRect(window.getSystemHandle(), &client);
+    EXPECT_EQ(client.right, static_cast<LONG>(width));
+    EXPECT_EQ(client.bottom, static_cast<LONG>(height));
+    EXPECT_EQ(window.getSize(), kx::Vector2u(width, height));
+}
+
 TEST(OwnWindow, CloseBoxReportsClosedAndTheWindowStaysUntilClose)
 {
     ErrCapture errors;
