@@ -20,6 +20,14 @@ namespace standin::priv
 {
 namespace
 {
+// SendInput's callers may stamp their input; 0 asks for the system's time.
+thread_local DWORD callersStamp = 0;
+
+DWORD inputTime()
+{
+    return callersStamp != 0 ? callersStamp : currentTime();
+}
+
 // A point read and written whole by any thread. Both coordinates share one
 // 64-bit word, since a POINT's 4-byte alignment would make std::atomic<POINT>
 // a library call with some compilers.
@@ -505,7 +513,7 @@ void queueButton(MouseButton button, bool down)
     input.data = button == MouseButton::Extra1   ? XBUTTON1
                  : button == MouseButton::Extra2 ? XBUTTON2
                                                  : 0;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -542,7 +550,7 @@ void queueKey(unsigned virtualKey, unsigned scanCode, bool extended, bool up,
     pressKeyState(virtualKey, !up);
     input.altDown = keyIsDown(VK_MENU);
     input.controlDown = keyIsDown(VK_CONTROL);
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 } // namespace
@@ -809,7 +817,7 @@ void sendKeyInput(const KEYBDINPUT& input)
         raw.virtualKey = VK_PACKET;
         raw.scanCode = input.wScan;
         raw.up = up;
-        raw.time = currentTime();
+        raw.time = inputTime();
         queueRawInput(raw);
         return;
     }
@@ -831,9 +839,16 @@ KX_EXTERN_C UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size)
     for (UINT i = 0; i < count; ++i)
     {
         if (inputs[i].type == INPUT_MOUSE)
+        {
+            callersStamp = inputs[i].mi.time;
             sendMouseInput(inputs[i].mi);
+        }
         else if (inputs[i].type == INPUT_KEYBOARD)
+        {
+            callersStamp = inputs[i].ki.time;
             sendKeyInput(inputs[i].ki);
+        }
+        callersStamp = 0;
     }
     return count;
 }
@@ -875,7 +890,7 @@ void moveMouse(int x, int y)
     RawInput input;
     input.kind = RawInput::Kind::Move;
     input.point = mouse().position;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -903,7 +918,7 @@ void turnWheel(int delta, bool horizontal)
     input.point = mouse().position;
     input.message = horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
     input.data = static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta)));
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -926,7 +941,7 @@ void typeUnit(wchar_t unit)
         input.virtualKey = VK_PACKET;
         input.scanCode = static_cast<UINT>(unit) & 0xFFFF;
         input.up = up;
-        input.time = currentTime();
+        input.time = inputTime();
         queueRawInput(input);
     }
 }
@@ -937,7 +952,7 @@ void switchApplication(HWND window)
     input.kind = RawInput::Kind::Foreground;
     input.window = window;
     input.point = mouse().position;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 

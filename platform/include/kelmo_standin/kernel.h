@@ -45,6 +45,10 @@
 #define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
 
 #define TLS_OUT_OF_INDEXES ((DWORD)0xFFFFFFFF)
+
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
 #define INFINITE 0xFFFFFFFF
 
 typedef struct _RTL_CRITICAL_SECTION
@@ -66,6 +70,7 @@ DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI GetCurrentProcessId(void);
 DWORD_PTR WINAPI SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask);
 void WINAPI Sleep(DWORD milliseconds);
+DWORD WINAPI GetTickCount(void);
 
 void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
 void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
@@ -85,6 +90,7 @@ HLOCAL WINAPI LocalFree(HLOCAL memory);
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName);
+BOOL WINAPI GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module);
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName);
 HMODULE WINAPI LoadLibraryW(LPCWSTR fileName);
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName);

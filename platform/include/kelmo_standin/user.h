@@ -1023,7 +1023,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
 LRESULT WINAPI DispatchMessageW(const MSG* msg);
 BOOL WINAPI InSendMessage(void);
-DWORD WINAPI GetMessageTime(void);
+LONG WINAPI GetMessageTime(void);
 
 /* Geometry and state */
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
