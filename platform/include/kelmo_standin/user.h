@@ -61,6 +61,7 @@ KX_END_DECLS
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
+#define WM_DESTROYCLIPBOARD 0x0307
 #define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
 #define WM_ACTIVATE 0x0006
@@ -1101,6 +1102,19 @@ LONG WINAPI ChangeDisplaySettingsW(DEVMODEW* devMode, DWORD flags);
 LONG WINAPI ChangeDisplaySettingsExW(LPCWSTR deviceName, DEVMODEW* devMode, HWND window,
                                      DWORD flags, LPVOID param);
 BOOL WINAPI SetProcessDPIAware(void);
+
+/* The clipboard. */
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_UNICODETEXT 13
+BOOL WINAPI OpenClipboard(HWND owner);
+BOOL WINAPI CloseClipboard(void);
+BOOL WINAPI EmptyClipboard(void);
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory);
+HANDLE WINAPI GetClipboardData(UINT format);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+HWND WINAPI GetClipboardOwner(void);
+HWND WINAPI GetOpenClipboardWindow(void);
 
 KX_END_DECLS
 
