@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 namespace standin::priv
 {
@@ -70,6 +71,28 @@ MouseState& mouse()
 {
     static MouseState instance;
     return instance;
+}
+
+// Where ClipCursor keeps the cursor; the whole desktop while it is free.
+struct CursorClip
+{
+    std::mutex mutex;
+    bool clipped = false;
+    RECT area{};
+};
+
+CursorClip& cursorClip()
+{
+    static CursorClip instance;
+    return instance;
+}
+
+// The area the cursor may be in: its right and bottom edges are outside.
+RECT cursorArea()
+{
+    CursorClip& clip = cursorClip();
+    std::lock_guard<std::mutex> guard(clip.mutex);
+    return clip.clipped ? clip.area : RECT{0, 0, desktopWidth(), desktopHeight()};
 }
 
 // Set by SwapMouseButton: the physical left button then gives the right
@@ -739,6 +762,40 @@ KX_EXTERN_C BOOL WINAPI SetCursorPos(int x, int y)
     return TRUE;
 }
 
+// The clip is the rectangle's part on the desktop; the cursor is moved into
+// it at once.
+KX_EXTERN_C BOOL WINAPI ClipCursor(const RECT* rectangle)
+{
+    {
+        CursorClip& clip = cursorClip();
+        std::lock_guard<std::mutex> guard(clip.mutex);
+        clip.clipped = false;
+        if (rectangle)
+        {
+            const RECT desktop{0, 0, desktopWidth(), desktopHeight()};
+            clip.area =
+                RECT{std::max(rectangle->left, desktop.left), std::max(rectangle->top, desktop.top),
+                     std::min(rectangle->right, desktop.right),
+                     std::min(rectangle->bottom, desktop.bottom)};
+            clip.clipped = clip.area.left < clip.area.right && clip.area.top < clip.area.bottom;
+        }
+    }
+    const POINT position = mouse().position;
+    const RECT area = cursorArea();
+    if (position.x < area.left || position.x >= area.right || position.y < area.top ||
+        position.y >= area.bottom)
+        standin::moveMouse(position.x, position.y);
+    return TRUE;
+}
+
+KX_EXTERN_C BOOL WINAPI GetClipCursor(LPRECT rectangle)
+{
+    if (!rectangle)
+        return FALSE;
+    *rectangle = cursorArea();
+    return TRUE;
+}
+
 KX_EXTERN_C HWND WINAPI WindowFromPoint(POINT point)
 {
     return hitTestAt(point).window;
@@ -883,9 +940,10 @@ namespace standin
 {
 void moveMouse(int x, int y)
 {
-    // The cursor stays on the desktop.
-    x = std::clamp(x, 0, desktopWidth() - 1);
-    y = std::clamp(y, 0, desktopHeight() - 1);
+    // The cursor stays on the desktop, inside its clip.
+    const RECT area = cursorArea();
+    x = std::clamp(x, static_cast<int>(area.left), static_cast<int>(area.right) - 1);
+    y = std::clamp(y, static_cast<int>(area.top), static_cast<int>(area.bottom) - 1);
     mouse().position = POINT{x, y};
     RawInput input;
     input.kind = RawInput::Kind::Move;

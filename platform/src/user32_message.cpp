@@ -438,6 +438,22 @@ KX_EXTERN_C BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT first, UINT las
     return getMessage(msg, window, first, last);
 }
 
+// Returns once a message is waiting, sent messages being handled meanwhile.
+// Windows waits for one that came after the thread last looked; here one
+// that was already waiting ends the wait too.
+KX_EXTERN_C BOOL WINAPI WaitMessage(void)
+{
+    const DWORD thread = GetCurrentThreadId();
+    MSG msg{};
+    while (!peekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+    {
+        auto queue = queueOf(thread);
+        std::unique_lock<std::mutex> lock(queue->mutex);
+        queue->wake.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    return TRUE;
+}
+
 KX_EXTERN_C BOOL WINAPI InSendMessage(void)
 {
     return sendDepth > 0 ? TRUE : FALSE;
