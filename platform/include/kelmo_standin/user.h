@@ -1175,6 +1175,19 @@ BOOL WINAPI ClipCursor(const RECT* rectangle);
 BOOL WINAPI GetClipCursor(LPRECT rectangle);
 BOOL WINAPI WaitMessage(void);
 
+/* Icons and cursors from bitmaps. */
+typedef struct _ICONINFO
+{
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+HICON WINAPI CreateIconIndirect(PICONINFO info);
+BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info);
+BOOL WINAPI DestroyCursor(HCURSOR cursor);
+
 KX_END_DECLS
 
 #endif
