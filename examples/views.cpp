@@ -48,7 +48,7 @@ int main()
     // The camera shows 480 × 320 world units: one unit per pixel.
     kx::View camera;
     camera.reset(kx::FloatRect(0.f, 0.f, 480.f, 320.f));
-    // The minimap shows the whole world in a quarter of the window's height.
+    // The minimap shows the whole world in a square a quarter of the window wide.
     kx::View minimap;
     minimap.reset(kx::FloatRect(0.f, 0.f, worldSize.x, worldSize.y));
     minimap.setViewport(kx::FloatRect(0.7f, 0.05f, 0.25f, 0.25f * 480.f / 320.f));
