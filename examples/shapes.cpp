@@ -1,16 +1,18 @@
 // Shapes and vertex arrays: a rectangle, a circle and a convex polygon with
 // outlines in the top row, and below them one vertex array of each primitive
-// type, each in a cell of its own. Closing the window or pressing Escape ends
+// type, each in a drawable of the program's own. Closing the window or pressing Escape ends
 // the program.
 #include <kelmo/Graphics.hpp>
 #include <kelmo/Window.hpp>
 
+#include <vector>
+
 namespace
 {
-// The corners and middle of a 60 × 60 cell whose top-left corner is `at`,
-// coloured around the colour wheel: the same points for every primitive type,
-// so that the cells show how each type joins them.
-kx::VertexArray cellPoints(kx::PrimitiveType type, kx::Vector2f at)
+// The corners and middle of a 60 × 60 cell, coloured around the colour wheel:
+// the same points for every primitive type, so that the cells show how each
+// type joins them.
+kx::VertexArray cellPoints(kx::PrimitiveType type)
 {
     const kx::Vector2f points[] = {{0.f, 0.f},   {60.f, 0.f},  {0.f, 60.f},
                                    {60.f, 60.f}, {30.f, 30.f}, {60.f, 30.f}};
@@ -19,9 +21,26 @@ kx::VertexArray cellPoints(kx::PrimitiveType type, kx::Vector2f at)
                                  kx::Color(150, 110, 250), kx::Color(250, 110, 220)};
     kx::VertexArray array(type);
     for (int i = 0; i < 6; ++i)
-        array.append(kx::Vertex(at + points[i], colours[i]));
+        array.append(kx::Vertex(points[i], colours[i]));
     return array;
 }
+
+// A drawable of the program's own: a cell's vertex array, placed by the
+// transform it inherits.
+class Cell : public kx::Drawable, public kx::Transformable
+{
+public:
+    explicit Cell(kx::PrimitiveType type) : points(cellPoints(type)) {}
+
+private:
+    void draw(kx::RenderTarget& target, kx::RenderStates states) const override
+    {
+        states.transform *= getTransform();
+        target.draw(points, states);
+    }
+
+    kx::VertexArray points;
+};
 } // namespace
 
 int main()
@@ -58,9 +77,12 @@ int main()
     const kx::PrimitiveType types[] = {kx::Points,    kx::Lines,         kx::LineStrip,
                                        kx::Triangles, kx::TriangleStrip, kx::TriangleFan,
                                        kx::Quads};
-    kx::VertexArray cells[7];
+    std::vector<Cell> cells;
     for (int i = 0; i < 7; ++i)
-        cells[i] = cellPoints(types[i], kx::Vector2f(30.f + 75.f * static_cast<float>(i), 200.f));
+    {
+        cells.emplace_back(types[i]);
+        cells.back().setPosition(30.f + 75.f * static_cast<float>(i), 200.f);
+    }
 
     while (window.isOpen())
     {
@@ -78,7 +100,7 @@ int main()
         window.draw(rectangle);
         window.draw(circle);
         window.draw(arrow);
-        for (const kx::VertexArray& cell : cells)
+        for (const Cell& cell : cells)
             window.draw(cell);
         window.display();
     }
