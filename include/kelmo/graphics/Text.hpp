@@ -25,8 +25,9 @@ class Font;
 /// (after '\\n') one line spacing lower; lines start at x = 0. A tab ('\\t')
 /// moves on to the next multiple of four spaces' advance. Glyphs sit on
 /// whole pixels. A text with characters but no font draws nothing and says
-/// so on the error stream (once per process). The geometry is rebuilt only after a setter changed
-/// it. The font is not owned and must outlive the text's draws.
+/// so on the error stream (once per process). The geometry is rebuilt only
+/// after a setter changed it. The font is not owned and must outlive the
+/// text's draws.
 class KELMO_GRAPHICS_API Text : public Drawable, public Transformable
 {
 public:
