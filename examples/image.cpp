@@ -26,18 +26,14 @@ kx::Image makePicture()
 
 int main()
 {
-    kx::RenderWindow window(kx::VideoMode(400, 220), "KELMO image");
-    if (!window.isOpen())
-        return 1;
-    window.setFramerateLimit(60);
-
     const kx::Image picture = makePicture();
-    // The file goes to the working directory; png, jpg, bmp and tga are written.
-    if (!picture.saveToFile("kelmo-example-image.png"))
+    // To the working directory, as a BMP file: the extension chooses the format
+    // (png, jpg, bmp or tga).
+    if (!picture.saveToFile("kelmo-example-image.bmp"))
         return 1;
 
     kx::Image loaded;
-    if (!loaded.loadFromFile("kelmo-example-image.png"))
+    if (!loaded.loadFromFile("kelmo-example-image.bmp"))
         return 1;
     // Edit the copy read back: a black frame and a red square in its middle.
     const kx::Vector2u size = loaded.getSize();
@@ -51,6 +47,11 @@ int main()
     for (std::uint32_t y = 48; y < 80; ++y)
         for (std::uint32_t x = 48; x < 80; ++x)
             loaded.setPixel(x, y, kx::Color(220, 40, 40));
+
+    kx::RenderWindow window(kx::VideoMode(400, 220), "KELMO image");
+    if (!window.isOpen())
+        return 1;
+    window.setFramerateLimit(60);
 
     kx::Texture made, edited;
     if (!made.loadFromImage(picture) || !edited.loadFromImage(loaded))
