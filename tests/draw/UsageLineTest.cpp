@@ -72,6 +72,8 @@ TEST(UsageLines, AWindowWithASideOfZeroSaysSoOnce)
     {
         kx::RenderWindow flat(kx::VideoMode(200, 0), "flat");
         kx::RenderWindow thin(kx::VideoMode(0, 200), "thin");
+        EXPECT_TRUE(flat.isOpen()) << "made all the same";
+        EXPECT_TRUE(thin.isOpen()) << "made all the same";
     }
     const std::string text = capture.text();
     EXPECT_EQ(countOf(text, "A window of 200 x 0 pixels was asked for: nothing drawn into it "
