@@ -156,6 +156,10 @@ TEST(EvdevJoystickMapping, AxesTakeTheirPreferredCodeAndButtonsTheOrderOfTheirCo
     for (unsigned axis = 0; axis < Joystick::AxisCount; ++axis)
         EXPECT_TRUE(caps.axes[axis]) << axis;
     EXPECT_EQ(pad.getIdentification().name.toNarrow(), "Test Pad");
+    // Names are UTF-8.
+    recording->description.name = "Pad \xc3\xa9";
+    EvdevJoystick named = openRecording(recording);
+    EXPECT_EQ(named.getIdentification().name.toUtf8(), "Pad \xc3\xa9");
     EXPECT_EQ(pad.getIdentification().vendorId, 0x045eu);
     EXPECT_EQ(pad.getIdentification().productId, 0x028eu);
 

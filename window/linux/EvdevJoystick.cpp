@@ -61,8 +61,9 @@ bool EvdevJoystick::open(std::unique_ptr<EvdevDevice> opened)
     device = std::move(opened);
     map(description);
     takeCurrentState(description);
+    // The kernel's device names are UTF-8.
     identification.name =
-        String(description.name.empty() ? "Unknown Joystick" : description.name.c_str());
+        description.name.empty() ? String("Unknown Joystick") : String::fromUtf8(description.name);
     identification.vendorId = description.vendor;
     identification.productId = description.product;
     return true;
