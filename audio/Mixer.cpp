@@ -15,7 +15,6 @@ namespace kx::priv
 namespace
 {
 constexpr float sampleScale = 1.0f / 32768.0f;
-constexpr float limitStart = 0.875f;
 
 /// The gain of each output channel for a voice.
 struct Gains
@@ -137,16 +136,6 @@ void setListenerState(const ListenerState& state)
     listener() = state;
 }
 
-float softLimit(float sample)
-{
-    const float size = std::fabs(sample);
-    if (!(size > limitStart))
-        return sample;
-    const float over = (size - limitStart) / (1.0f - limitStart);
-    const float bent = limitStart + (1.0f - limitStart) * (over / (1.0f + over));
-    return sample < 0 ? -bent : bent;
-}
-
 std::shared_ptr<Mixer> Mixer::get(std::unique_ptr<AudioDevice> device)
 {
     static std::mutex creation;
@@ -264,6 +253,67 @@ void Mixer::render(float* out, std::size_t frames)
 
 namespace
 {
+/// Adds `frames` frames at the output's rate (no resampling) to `out`.
+void addRun(float* out, const std::int16_t* in, std::size_t frames, const Gains& gains,
+            unsigned inChannels, unsigned outChannels)
+{
+    if (inChannels == 1 && outChannels == 2)
+    {
+        const float left = gains.channel[0], right = gains.channel[1];
+        for (std::size_t k = 0; k < frames; ++k)
+        {
+            const float value = static_cast<float>(in[k]) * sampleScale;
+            out[2 * k] += value * left;
+            out[2 * k + 1] += value * right;
+        }
+        return;
+    }
+    if (inChannels == 2 && outChannels == 2)
+    {
+        const float left = gains.channel[0], right = gains.channel[1];
+        for (std::size_t k = 0; k < frames; ++k)
+        {
+            out[2 * k] += static_cast<float>(in[2 * k]) * sampleScale * left;
+            out[2 * k + 1] += static_cast<float>(in[2 * k + 1]) * sampleScale * right;
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < frames; ++k)
+        addFrame(out + k * outChannels, in + k * inChannels, in + k * inChannels, 0.0f, gains,
+                 inChannels, outChannels);
+}
+
+/// Mixes a buffer at the output's rate from control.frame on, in runs up to
+/// its end; true once it played its last frame.
+bool mixBufferRuns(VoiceControl& control, const Gains& gains, float* out, std::size_t frames,
+                   unsigned outChannels)
+{
+    const unsigned channels = control.channelCount;
+    const std::uint64_t count = control.frameCount;
+    std::uint64_t frame = control.frame;
+    bool finished = false;
+    for (std::size_t i = 0; i < frames;)
+    {
+        if (frame >= count)
+        {
+            if (!control.loop || count == 0)
+            {
+                finished = true;
+                break;
+            }
+            frame %= count;
+        }
+        const std::size_t run =
+            static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, count - frame));
+        addRun(out + i * outChannels, control.samples + frame * channels, run, gains, channels,
+               outChannels);
+        i += run;
+        frame += run;
+    }
+    control.frame = frame;
+    return finished;
+}
+
 /// Mixes a buffer from control.frame on; true once it played its last frame.
 bool mixBuffer(VoiceControl& control, const Gains& gains, std::uint64_t step, float* out,
                std::size_t frames, unsigned outChannels)
@@ -346,7 +396,10 @@ void Mixer::mixEntry(Entry& entry, float* out, std::size_t frames)
     const Gains gains =
         gainsFor(control, snapshotListener, snapshotVolume, deviceFormat.channelCount);
     const std::uint64_t step = stepFor(control, deviceFormat.sampleRate);
-    if (control.samples)
+    const bool sameRate = step == (std::uint64_t{1} << 32) && control.fraction == 0;
+    if (control.samples && sameRate)
+        entry.finished = mixBufferRuns(control, gains, out, frames, deviceFormat.channelCount);
+    else if (control.samples)
         entry.finished = mixBuffer(control, gains, step, out, frames, deviceFormat.channelCount);
     else if (entry.voice->ring)
         entry.finished =

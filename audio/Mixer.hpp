@@ -82,7 +82,17 @@ ListenerState listenerState();
 void setListenerState(const ListenerState& state);
 
 /// The soft limit applied to every mixed sample: values within +-0.875 are
-/// kept exactly, larger ones bend towards +-1, which they never reach.
-float softLimit(float sample);
+/// kept exactly, larger ones bend towards +-1, which they never reach (with
+/// u the excess over 0.875 in eighths: 0.875 + 0.125 * u / (1 + u)).
+inline float softLimit(float sample)
+{
+    constexpr float start = 0.875f;
+    const float size = sample < 0 ? -sample : sample;
+    if (!(size > start))
+        return sample;
+    const float over = (size - start) / (1.0f - start);
+    const float bent = start + (1.0f - start) * (over / (1.0f + over));
+    return sample < 0 ? -bent : bent;
+}
 
 } // namespace kx::priv
