@@ -354,11 +354,18 @@ bool mixStream(Voice& voice, const Gains& gains, std::uint64_t step, float* out,
     StreamRing& ring = *voice.ring;
     const unsigned channels = ring.channelCount();
     std::uint64_t fraction = voice.streamFraction;
+    // The end is read before the count, so that an ended ring's count is final.
+    bool ended = ring.isEnded();
     std::size_t readable = ring.readable();
-    const bool ended = ring.isEnded();
     for (std::size_t i = 0; i < frames; ++i)
     {
         const std::size_t needed = fraction != 0 ? 2 : 1;
+        if (readable < needed && !ended)
+        {
+            // The worker may have written more since the block began.
+            ended = ring.isEnded();
+            readable = ring.readable();
+        }
         if (readable < needed && !(ended && readable == 1))
         {
             if (ended && ring.drained())

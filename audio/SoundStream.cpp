@@ -65,6 +65,9 @@ void SoundStream::play()
             getVoice().control.status = Status::Playing;
         return;
     }
+    // A worker left from a run that played to its end: start from the beginning.
+    if (worker)
+        startFrame = 0;
     restart(startFrame, Status::Playing);
 }
 

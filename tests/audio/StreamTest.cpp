@@ -324,6 +324,21 @@ TEST(MusicEnd, StopsAfterTheLastFrameOfTheFile)
             return music.getStatus() == Status::Stopped;
         }));
     EXPECT_EQ(played, rampFrom(0, 900));
+    // Played again, it starts from the beginning.
+    music.play();
+    played.clear();
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            const std::vector<std::int16_t> out = asSamples(mixer.render(10));
+            for (std::int16_t s : out)
+                if (s)
+                    played.push_back(s);
+            return played.size() >= 30;
+        }));
+    played.resize(30);
+    EXPECT_EQ(played, rampFrom(0, 30));
+    music.stop();
     std::remove("music-end.wav");
 }
 
