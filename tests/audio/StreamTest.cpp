@@ -355,4 +355,34 @@ TEST(MusicErrors, AFileThatCannotBeReadIsRefusedWithOneLine)
     EXPECT_EQ(music.getStatus(), Status::Stopped);
 }
 
+TEST(MusicErrors, AReadErrorWhilePlayingStopsTheMusicWithOneLineAfterTheGoodFrames)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::string file = writeRampWav("music-shrinks.wav", 4000);
+    TestMusic music;
+    ASSERT_TRUE(music.openFromFile(file));
+    // The file loses its last 3000 frames and a half after it was opened.
+    std::error_code error;
+    std::filesystem::resize_file(file, 44 + 2 * 1000 + 1, error);
+    if (error)
+        GTEST_SKIP() << "the open file cannot be shortened here: " << error.message();
+    testsupport::ErrCapture errors;
+    music.play();
+    std::vector<std::int16_t> played;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            for (std::int16_t s : asSamples(mixer.render(100)))
+                played.push_back(s);
+            return music.getStatus() == Status::Stopped;
+        }));
+    played.erase(std::remove(played.begin(), played.end(), 0), played.end());
+    EXPECT_EQ(played, rampFrom(0, 1000));
+    const std::string text = errors.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("Failed to decode the music after frame 1000"), std::string::npos) << text;
+    music.stop();
+    std::remove(file.c_str());
+}
+
 } // namespace
