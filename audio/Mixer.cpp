@@ -100,8 +100,13 @@ std::unique_ptr<AudioDevice> openDefaultDevice()
 {
     const AudioFormat wanted;
     const char* choice = std::getenv("KELMO_AUDIO_DEVICE");
-    if (choice && std::string(choice) == "null")
+    const std::string chosen = choice ? choice : "";
+    if (chosen == "null")
         return std::make_unique<NullDevice>(wanted);
+    // Paced like the null device, the frames written to a WAV file.
+    const std::string record = "record:";
+    if (chosen.compare(0, record.size(), record) == 0 && chosen.size() > record.size())
+        return std::make_unique<NullDevice>(wanted, chosen.substr(record.size()));
     if (auto device = openSystemDevice(wanted))
         return device;
     ErrLine() << "No audio output could be opened; sounds play on the null device (nothing "

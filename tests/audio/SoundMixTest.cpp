@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -319,6 +321,32 @@ TEST(SoundOnTheNullDevice, TimeAdvancesAndTheSoundEnds)
     EXPECT_TRUE(audiotest::waitFor([&] { return sound.getPlayingOffset() > kx::Time::zero; }));
     EXPECT_TRUE(
         audiotest::waitFor([&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
+}
+
+TEST(SoundOnTheNullDevice, ARecordingHoldsEveryFrameOnceInOrderBetweenSilence)
+{
+    const std::string path = "null-device-recording.wav";
+    const std::vector<std::int16_t> samples = ramp(2000, 1, 7); // never 0
+    {
+        auto device = std::make_unique<kx::priv::NullDevice>(kx::priv::AudioFormat{8000, 1}, path);
+        const auto mixer = kx::priv::Mixer::get(std::move(device));
+        kx::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+        kx::Sound sound(buffer);
+        sound.play();
+        EXPECT_TRUE(audiotest::waitFor(
+            [&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
+        // The recording is complete once the device stops.
+        kx::priv::Mixer::get(std::make_unique<kx::priv::CaptureDevice>(kx::priv::AudioFormat{}));
+    }
+    kx::SoundBuffer recorded;
+    ASSERT_TRUE(recorded.loadFromFile(path));
+    EXPECT_EQ(recorded.getSampleRate(), 8000u);
+    std::vector<std::int16_t> heard(recorded.getSamples(),
+                                    recorded.getSamples() + recorded.getSampleCount());
+    heard.erase(std::remove(heard.begin(), heard.end(), 0), heard.end());
+    EXPECT_EQ(heard, samples);
+    std::remove(path.c_str());
 }
 
 } // namespace

@@ -1,14 +1,43 @@
 #include "NullDevice.hpp"
 
+#include "../../ErrLine.hpp"
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace kx::priv
 {
 namespace
 {
 constexpr auto period = std::chrono::milliseconds(10);
+
+void put(std::FILE* file, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
 }
+
+/// A plain 16-bit PCM header for `frames` frames.
+void writeWavHeader(std::FILE* file, const AudioFormat& format, std::uint64_t frames)
+{
+    const std::uint32_t block = format.channelCount * 2;
+    const auto data =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(frames * block, 0xFFFFFF00u));
+    std::fputs("RIFF", file);
+    put(file, 36 + data, 4);
+    std::fputs("WAVEfmt ", file);
+    put(file, 16, 4);
+    put(file, 1, 2);
+    put(file, format.channelCount, 2);
+    put(file, format.sampleRate, 4);
+    put(file, format.sampleRate * block, 4);
+    put(file, block, 2);
+    put(file, 16, 2);
+    std::fputs("data", file);
+    put(file, data, 4);
+}
+} // namespace
 
 NullDevice::~NullDevice()
 {
@@ -18,6 +47,18 @@ NullDevice::~NullDevice()
 bool NullDevice::start(RenderCallback render)
 {
     stop();
+    if (!recordPath.empty())
+    {
+        recording = std::fopen(recordPath.c_str(), "wb");
+        if (!recording)
+        {
+            ErrLine() << "Failed to open \"" << recordPath << "\" to record the audio output";
+            return false;
+        }
+        recorded = 0;
+        writeWavHeader(recording, playing, 0);
+        converted.resize(static_cast<std::size_t>(playing.sampleRate) * playing.channelCount);
+    }
     callback = std::move(render);
     quit = false;
     thread = std::thread([this] { run(); });
@@ -35,6 +76,25 @@ void NullDevice::stop()
     wake.notify_all();
     thread.join();
     callback = nullptr;
+    if (recording)
+    {
+        std::fseek(recording, 0, SEEK_SET);
+        writeWavHeader(recording, playing, recorded);
+        std::fclose(recording);
+        recording = nullptr;
+    }
+}
+
+void NullDevice::record(const float* frames, std::size_t count)
+{
+    const std::size_t samples = count * playing.channelCount;
+    for (std::size_t i = 0; i < samples; ++i)
+    {
+        const float scaled = std::nearbyint(std::clamp(frames[i], -1.0f, 1.0f) * 32768.0f);
+        converted[i] = static_cast<std::int16_t>(std::min(scaled, 32767.0f));
+    }
+    std::fwrite(converted.data(), sizeof(std::int16_t), samples, recording);
+    recorded += count;
 }
 
 void NullDevice::run()
@@ -65,7 +125,11 @@ void NullDevice::run()
         }
         guard.unlock();
         if (frames > 0)
+        {
             callback(scratch.data(), frames);
+            if (recording)
+                record(scratch.data(), frames);
+        }
         rendered += frames;
         guard.lock();
     }
