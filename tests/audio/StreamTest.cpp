@@ -186,10 +186,11 @@ TEST(StreamStalls, SilenceOnlyIsInsertedNothingIsLostOrRepeatedAndEachStallIsCou
         // The worker waits at a stall with all it made before in the ring:
         // the mixer plays that, then runs dry.
         ASSERT_TRUE(waitFor([&] { return stream.stalledOrEnded(); }));
+        // Two blocks while it is dry: still one underrun.
         const std::size_t ready = stream.buffered();
-        const std::vector<std::int16_t> out = asSamples(mixer.render(ready + 500));
-        for (std::int16_t sample : out)
-            sample ? played.push_back(sample) : void(++silent);
+        for (const std::size_t frames : {ready + 250, std::size_t{250}})
+            for (std::int16_t sample : asSamples(mixer.render(frames)))
+                sample ? played.push_back(sample) : void(++silent);
         stream.release(1);
     }
     EXPECT_EQ(stream.getStatus(), Status::Stopped);
@@ -286,10 +287,11 @@ TEST_P(MusicLoop, PlaysToTheLoopsEndThenFromItsStartSeamlessly)
     music.play();
     const std::uint64_t end = c.length ? c.start + c.length : total;
     std::vector<std::int16_t> expected;
-    for (std::uint64_t f = c.seekTo; expected.size() < 3000;)
+    std::uint64_t next = c.seekTo;
+    while (expected.size() < 3000)
     {
-        expected.push_back(rampSample(f));
-        f = f + 1 == end ? c.start : f + 1;
+        expected.push_back(rampSample(next));
+        next = next + 1 == end ? c.start : next + 1;
     }
     std::vector<std::int16_t> played;
     while (played.size() < expected.size())
@@ -300,6 +302,9 @@ TEST_P(MusicLoop, PlaysToTheLoopsEndThenFromItsStartSeamlessly)
     }
     EXPECT_EQ(played, expected);
     EXPECT_EQ(music.getUnderrunCount(), 0u);
+    // The offset follows the loops: it is the next frame's place in the file.
+    EXPECT_EQ(music.getPlayingOffset(),
+              kx::Time::fromMicroseconds(static_cast<std::int64_t>(next * 125)));
     music.stop();
     std::remove(file.c_str());
 }
