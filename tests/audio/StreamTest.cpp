@@ -238,10 +238,10 @@ TEST(StreamSeek, PlaysOnFromTheOffsetAndReportsIt)
 }
 
 // A WAV of the ramp, for Music.
-std::string writeRampWav(const std::string& name, std::uint64_t frames)
+std::string writeRampWav(const std::string& name, std::uint64_t frames, unsigned wavRate = rate)
 {
     const std::vector<std::int16_t> samples = rampFrom(0, static_cast<std::size_t>(frames));
-    EXPECT_TRUE(kx::priv::writeWavFile(name, samples.data(), samples.size(), 1, rate));
+    EXPECT_TRUE(kx::priv::writeWavFile(name, samples.data(), samples.size(), 1, wavRate));
     return name;
 }
 
@@ -386,6 +386,29 @@ TEST(MusicErrors, AReadErrorWhilePlayingStopsTheMusicWithOneLineAfterTheGoodFram
     const std::string text = errors.text();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_NE(text.find("Failed to decode the music after frame 1000"), std::string::npos) << text;
+    music.stop();
+    std::remove(file.c_str());
+}
+
+TEST(MusicSeek, LandsOnTheFrameOfTheOffsetWhereFramesAreNoWholeMicroseconds)
+{
+    CaptureMixer mixer(44100, 1);
+    const std::string file = writeRampWav("music-seek.wav", 44100, 44100);
+    TestMusic music;
+    ASSERT_TRUE(music.openFromFile(file));
+    // Offsets in microseconds and the frame each falls in (rounded down).
+    const struct
+    {
+        std::int64_t micros;
+        std::uint64_t frame;
+    } seeks[] = {{1000, 44}, {22, 0}, {23, 1}, {500000, 22050}, {999999, 44099}};
+    for (const auto& seek : seeks)
+    {
+        music.setPlayingOffset(kx::Time::fromMicroseconds(seek.micros));
+        music.play();
+        ASSERT_TRUE(waitFor([&] { return music.buffered() >= 1; }));
+        EXPECT_EQ(asSamples(mixer.render(1))[0], rampSample(seek.frame)) << seek.micros;
+    }
     music.stop();
     std::remove(file.c_str());
 }
