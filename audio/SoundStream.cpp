@@ -80,21 +80,14 @@ void SoundStream::pause()
 
 void SoundStream::stop()
 {
-    priv::Voice& voice = getVoice();
-    {
-        const std::lock_guard<std::mutex> guard(voice.mixer().mutex());
-        voice.control.status = Status::Stopped;
-        ++voice.control.version;
-    }
-    voice.mixer().waitForRender();
-    stopWorker();
+    halt();
     startFrame = 0;
-    voice.streamPosition.store(0);
+    getVoice().streamPosition.store(0);
 }
 
-/// Stops the voice and its worker, empties the ring and, unless `status` is
-/// Stopped, starts the worker from `frame` with the voice in `status`.
-void SoundStream::restart(std::uint64_t frame, Status status)
+/// Stops the voice and its worker: neither the mixer nor a worker touches
+/// the ring after it.
+void SoundStream::halt()
 {
     priv::Voice& voice = getVoice();
     {
@@ -104,7 +97,14 @@ void SoundStream::restart(std::uint64_t frame, Status status)
     }
     voice.mixer().waitForRender();
     stopWorker();
-    // Neither the mixer nor a worker touches the ring now.
+}
+
+/// Stops the voice and its worker, empties the ring and, unless `status` is
+/// Stopped, starts the worker from `frame` with the voice in `status`.
+void SoundStream::restart(std::uint64_t frame, Status status)
+{
+    halt();
+    priv::Voice& voice = getVoice();
     voice.ring->reset(frame);
     voice.streamPosition.store(frame);
     voice.streamFraction = 0;

@@ -116,6 +116,14 @@ std::vector<std::int16_t> asSamples(const std::vector<float>& out)
     return samples;
 }
 
+// Renders `frames` frames and keeps those that are not silence.
+void renderSound(CaptureMixer& mixer, std::size_t frames, std::vector<std::int16_t>& sound)
+{
+    for (std::int16_t sample : asSamples(mixer.render(frames)))
+        if (sample != 0)
+            sound.push_back(sample);
+}
+
 std::vector<std::int16_t> rampFrom(std::uint64_t first, std::size_t count)
 {
     std::vector<std::int16_t> samples;
@@ -322,10 +330,7 @@ TEST(MusicEnd, StopsAfterTheLastFrameOfTheFile)
     ASSERT_TRUE(waitFor(
         [&]
         {
-            const std::vector<std::int16_t> out = asSamples(mixer.render(50));
-            for (std::int16_t s : out)
-                if (s)
-                    played.push_back(s);
+            renderSound(mixer, 50, played);
             return music.getStatus() == Status::Stopped;
         }));
     EXPECT_EQ(played, rampFrom(0, 900));
@@ -335,10 +340,7 @@ TEST(MusicEnd, StopsAfterTheLastFrameOfTheFile)
     ASSERT_TRUE(waitFor(
         [&]
         {
-            const std::vector<std::int16_t> out = asSamples(mixer.render(10));
-            for (std::int16_t s : out)
-                if (s)
-                    played.push_back(s);
+            renderSound(mixer, 10, played);
             return played.size() >= 30;
         }));
     played.resize(30);

@@ -111,6 +111,7 @@ private:
     struct Worker;
     void work(Worker& state);
     void restart(std::uint64_t frame, Status status);
+    void halt();
     void stopWorker();
 
     std::unique_ptr<Worker> worker;
