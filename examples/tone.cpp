@@ -42,13 +42,11 @@ private:
 
 int main()
 {
-    ToneStream tone;
-    tone.play();
-
     kx::RenderWindow window(kx::VideoMode(480, 320, 32), "KELMO tone");
     if (!window.isOpen())
         return 1;
     window.setFramerateLimit(60);
+    ToneStream tone;
     kx::CircleShape dot(12.f);
     dot.setOrigin(12.f, 12.f);
     dot.setFillColor(kx::Color(240, 200, 80, 255));
@@ -69,6 +67,9 @@ int main()
         const float across = std::fmin(std::fmax(static_cast<float>(mouse.x) / 480.f, 0.f), 1.f);
         pitch = std::exp2(across * 2.f - 1.f);
         tone.setPitch(pitch);
+        // Started once its pitch follows the mouse.
+        if (tone.getStatus() != kx::AudioSource::Status::Playing)
+            tone.play();
         char title[64];
         std::snprintf(title, sizeof title, "KELMO tone - %.0f Hz", 440.f * pitch);
         window.setTitle(title);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One sound example on the stand-in with no display and its audio output
-# recorded (KELMO_AUDIO_DEVICE=record:<file>, paced like the null device):
-# it is closed after 1.5 seconds, must end with 0, and sox's statistics of
-# what it played (its left channel) must show sound (RMS amplitude at least <min rms>) and, when
-# given, a rough frequency between <low> and <high> Hz.
+# recorded (KELMO_AUDIO_DEVICE=record:<file>, paced like the null device): it
+# is closed 3 seconds after it started (its frames at the wall clock's pace),
+# must end with 0, and sox's statistics of what it played (its left channel)
+# must show sound (RMS amplitude at least <min rms>) and, when given, a rough
+# frequency between <low> and <high> Hz.
 # Usage: audio_example.sh <example program> <min rms> [<low> <high>]
 set -uo pipefail
 program=$1 min_rms=$2 low=${3:-} high=${4:-}
@@ -11,8 +12,7 @@ name=$(basename "$program")
 out="$(dirname "$program")/captures/$name.wav"
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
-KELMO_AUDIO_DEVICE="record:$out" KELMO_STANDIN_PRESENT_STEP=0.025 KELMO_STANDIN_CLOSE_AFTER=1.5 \
-    timeout 60 "$program"
+KELMO_AUDIO_DEVICE="record:$out" KELMO_STANDIN_CLOSE_AFTER=3 timeout 60 "$program"
 status=$?
 if [ $status -ne 0 ]; then
     echo "FAILED: $name ended with status $status"
