@@ -1,6 +1,7 @@
 #include <kelmo/graphics/RenderTexture.hpp>
 
 #include "GlContext.hpp"
+#include "GlErrors.hpp"
 #include "TextureInternals.hpp"
 #include "glext/GlExtensions.hpp"
 
@@ -45,20 +46,38 @@ bool sizeAccepted(std::uint32_t width, std::uint32_t height)
     return true;
 }
 
-// A framebuffer object drawing into the texture, in the current context; 0
-// after one line on err() when the driver cannot complete it.
+// A framebuffer object drawing into the texture, in the current context,
+// and left bound there; 0 after one line on err() when the driver cannot
+// make, bind or complete it.
 GLuint attachFramebuffer(const Texture& texture)
 {
+    priv::clearGlErrors();
     GLuint name = 0;
     glext::glGenFramebuffersEXT(1, &name);
+    if (name == 0)
+    {
+        err() << "Failed to create render texture, OpenGL gave no framebuffer name: "
+              << priv::glErrorName(glGetError()) << std::endl;
+        return 0;
+    }
     glext::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
     glext::glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                                      priv::TextureInternals::glName(texture), 0);
+    // A refused binding leaves the context's own framebuffer bound, which is
+    // complete: the texture would never be drawn into.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    const GLenum error = glGetError();
     const GLenum status = glext::glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    if (status == GL_FRAMEBUFFER_COMPLETE_EXT)
+    if (bound == static_cast<GLint>(name) && error == GL_NO_ERROR &&
+        status == GL_FRAMEBUFFER_COMPLETE_EXT)
         return name;
-    err() << "Failed to create render texture, the framebuffer is incomplete (status 0x" << std::hex
-          << status << std::dec << ")" << std::endl;
+    if (bound != static_cast<GLint>(name) || error != GL_NO_ERROR)
+        err() << "Failed to create render texture, OpenGL refused the framebuffer: "
+              << priv::glErrorName(error) << std::endl;
+    else
+        err() << "Failed to create render texture, the framebuffer is incomplete (status 0x"
+              << std::hex << status << std::dec << ")" << std::endl;
     glext::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glext::glDeleteFramebuffersEXT(1, &name);
     return 0;
@@ -97,7 +116,13 @@ bool RenderTexture::create(std::uint32_t width, std::uint32_t height)
     }
 
     std::unique_ptr<priv::GlContext> ownContext = priv::GlContext::createHidden();
-    if (!ownContext->activate(true) || !texture.create(width, height))
+    if (!ownContext->activate(true))
+    {
+        err() << "Failed to create render texture, its OpenGL context could not be activated"
+              << std::endl;
+        return false;
+    }
+    if (!texture.create(width, height))
         return false;
     const GLuint name = attachFramebuffer(texture);
     if (name == 0)
@@ -133,7 +158,12 @@ Vector2u RenderTexture::getSize() const
 
 bool RenderTexture::activate(bool active)
 {
-    return context && context->activate(active);
+    if (!context)
+        return false;
+    if (context->activate(active))
+        return true;
+    err() << "Failed to activate the render texture's context" << std::endl;
+    return false;
 }
 
 } // namespace kx
