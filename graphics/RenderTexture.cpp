@@ -63,16 +63,14 @@ GLuint attachFramebuffer(const Texture& texture)
     glext::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
     glext::glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                                      priv::TextureInternals::glName(texture), 0);
-    // A refused binding leaves the context's own framebuffer bound, which is
-    // complete: the texture would never be drawn into.
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    // A refused binding or attachment shows as an error only: the context's
+    // own framebuffer, still bound, is complete, and the texture would never
+    // be drawn into.
     const GLenum error = glGetError();
     const GLenum status = glext::glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    if (bound == static_cast<GLint>(name) && error == GL_NO_ERROR &&
-        status == GL_FRAMEBUFFER_COMPLETE_EXT)
+    if (error == GL_NO_ERROR && status == GL_FRAMEBUFFER_COMPLETE_EXT)
         return name;
-    if (bound != static_cast<GLint>(name) || error != GL_NO_ERROR)
+    if (error != GL_NO_ERROR)
         err() << "Failed to create render texture, OpenGL refused the framebuffer: "
               << priv::glErrorName(error) << std::endl;
     else
