@@ -48,6 +48,47 @@ private:
 constexpr GLenum TightPacking::names[];
 constexpr GLint TightPacking::tight[];
 
+// A binding of the program's own OpenGL code that would take the read-back
+// elsewhere: a framebuffer object (for a window) and a pixel pack buffer,
+// which the driver would write instead of the memory given. Drivers without
+// them refuse the query; nothing is bound then. Null when there is none.
+const char* foreignBinding(bool forWindow)
+{
+    clearGlErrors();
+    GLint framebuffer = 0;
+    if (forWindow)
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+    GLint packBuffer = 0;
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING_ARB, &packBuffer);
+    clearGlErrors();
+    if (framebuffer != 0)
+        return "a framebuffer object is bound in the window's context";
+    return packBuffer != 0 ? "a pixel pack buffer is bound in the context" : nullptr;
+}
+
+// Reads the back buffer, what has been drawn since the last swap, whatever
+// read buffer other OpenGL code chose; puts that one back afterwards.
+class BackBufferRead
+{
+public:
+    BackBufferRead()
+    {
+        glGetIntegerv(GL_READ_BUFFER, &saved);
+        if (saved != GL_BACK)
+            glReadBuffer(GL_BACK);
+    }
+    ~BackBufferRead()
+    {
+        if (saved != GL_BACK)
+            glReadBuffer(static_cast<GLenum>(saved));
+    }
+    BackBufferRead(const BackBufferRead&) = delete;
+    BackBufferRead& operator=(const BackBufferRead&) = delete;
+
+private:
+    GLint saved = GL_BACK;
+};
+
 std::string refusal(const char* what, GLenum error)
 {
     return std::string(what) + glErrorName(error);
@@ -61,18 +102,14 @@ std::vector<std::uint8_t> readFramebuffer(Vector2u size, std::string& failure)
     std::vector<std::uint8_t> bottomUp(rowBytes * size.y);
     if (bottomUp.empty())
         return bottomUp;
-    clearGlErrors();
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
-    // Drivers without framebuffer objects refuse the query; none is bound then.
-    clearGlErrors();
-    if (framebuffer != 0)
+    if (const char* binding = foreignBinding(true))
     {
-        failure = "a framebuffer object is bound in the window's context";
+        failure = binding;
         return {};
     }
     {
         TightPacking packing;
+        BackBufferRead backBuffer;
         glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA,
                      GL_UNSIGNED_BYTE, bottomUp.data());
         const GLenum error = glGetError();
@@ -116,6 +153,11 @@ std::vector<std::uint8_t> readTexture(std::uint32_t name, Vector2u storageSize,
         failure = "OpenGL reports a storage of " + std::to_string(width) + "x" +
                   std::to_string(height) + " instead of " + std::to_string(storageSize.x) + "x" +
                   std::to_string(storageSize.y);
+        return {};
+    }
+    if (const char* binding = foreignBinding(false))
+    {
+        failure = binding;
         return {};
     }
     std::vector<std::uint8_t> texels(std::size_t{storageSize.x} * storageSize.y * 4);

@@ -159,16 +159,56 @@ TEST_F(ReadBack, AFailingReadOfTheWindowLeavesTheTextureAsItWas)
     EXPECT_EQ(copy.copyToImage().getPixel(150, 200), kx::Color::Magenta);
 }
 
-TEST_F(ReadBack, ACaptureRefusesToReadAFramebufferObjectBoundInTheWindowsContext)
+// Bindings of other OpenGL code that would take the read-back elsewhere: a
+// framebuffer object would be read instead of the window, a pixel pack
+// buffer written instead of the image.
+TEST_F(ReadBack, ForeignBindingsAreNotReadFromOrInto)
 {
+    struct Case
+    {
+        GLenum binding;
+        bool window;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0x8CA6, true, // GL_FRAMEBUFFER_BINDING_EXT
+         "Failed to capture the window, a framebuffer object is bound in the window's context"},
+        {0x88ED, true, // GL_PIXEL_PACK_BUFFER_BINDING
+         "Failed to capture the window, a pixel pack buffer is bound in the context"},
+        {0x88ED, false,
+         "Failed to copy the texture to an image, a pixel pack buffer is bound in the context"},
+    };
+    const std::unique_ptr<kx::Texture> texture = rendertest::makePictureTexture();
+    window.clear(kx::Color::Red);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(window.setActive(true));
+        standin::setGlInteger(c.binding, 5);
+        rendertest::ErrCapture err;
+        const kx::Image image = c.window ? window.capture() : texture->copyToImage();
+        standin::resetGlDriver();
+        EXPECT_EQ(image.getSize(), kx::Vector2u(0, 0));
+        EXPECT_EQ(err.text(), std::string(c.line) + "\n");
+    }
+}
+
+// A capture reads what was drawn since the last display, whichever buffer
+// other code chose to read, and puts that choice back.
+TEST_F(ReadBack, ACaptureReadsTheBackBufferWhateverTheReadBuffer)
+{
+    window.clear(kx::Color::Green);
+    window.display();
     window.clear(kx::Color::Red);
     ASSERT_TRUE(window.setActive(true));
-    standin::setGlInteger(0x8CA6, 5); // GL_FRAMEBUFFER_BINDING_EXT
-    rendertest::ErrCapture err;
+    glReadBuffer(GL_FRONT);
     const kx::Image shot = window.capture();
-    EXPECT_EQ(shot.getSize(), kx::Vector2u(0, 0));
-    EXPECT_EQ(err.text(), "Failed to capture the window, a framebuffer object is bound in the "
-                          "window's context\n");
+    ASSERT_EQ(shot.getSize(), kx::Vector2u(300, 400));
+    EXPECT_EQ(shot.getPixel(10, 10), kx::Color::Red);
+    GLint readBuffer = 0;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    EXPECT_EQ(readBuffer, GL_FRONT);
+    glReadBuffer(GL_BACK);
 }
 
 } // namespace
