@@ -66,29 +66,6 @@ const char* foreignBinding(bool forWindow)
     return packBuffer != 0 ? "a pixel pack buffer is bound in the context" : nullptr;
 }
 
-// Reads the back buffer, what has been drawn since the last swap, whatever
-// read buffer other OpenGL code chose; puts that one back afterwards.
-class BackBufferRead
-{
-public:
-    BackBufferRead()
-    {
-        glGetIntegerv(GL_READ_BUFFER, &saved);
-        if (saved != GL_BACK)
-            glReadBuffer(GL_BACK);
-    }
-    ~BackBufferRead()
-    {
-        if (saved != GL_BACK)
-            glReadBuffer(static_cast<GLenum>(saved));
-    }
-    BackBufferRead(const BackBufferRead&) = delete;
-    BackBufferRead& operator=(const BackBufferRead&) = delete;
-
-private:
-    GLint saved = GL_BACK;
-};
-
 std::string refusal(const char* what, GLenum error)
 {
     return std::string(what) + glErrorName(error);
@@ -109,7 +86,6 @@ std::vector<std::uint8_t> readFramebuffer(Vector2u size, std::string& failure)
     }
     {
         TightPacking packing;
-        BackBufferRead backBuffer;
         glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA,
                      GL_UNSIGNED_BYTE, bottomUp.data());
         const GLenum error = glGetError();

@@ -193,22 +193,4 @@ TEST_F(ReadBack, ForeignBindingsAreNotReadFromOrInto)
     }
 }
 
-// A capture reads what was drawn since the last display, whichever buffer
-// other code chose to read, and puts that choice back.
-TEST_F(ReadBack, ACaptureReadsTheBackBufferWhateverTheReadBuffer)
-{
-    window.clear(kx::Color::Green);
-    window.display();
-    window.clear(kx::Color::Red);
-    ASSERT_TRUE(window.setActive(true));
-    glReadBuffer(GL_FRONT);
-    const kx::Image shot = window.capture();
-    ASSERT_EQ(shot.getSize(), kx::Vector2u(300, 400));
-    EXPECT_EQ(shot.getPixel(10, 10), kx::Color::Red);
-    GLint readBuffer = 0;
-    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-    EXPECT_EQ(readBuffer, GL_FRONT);
-    glReadBuffer(GL_BACK);
-}
-
 } // namespace
