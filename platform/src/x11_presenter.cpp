@@ -294,12 +294,20 @@ private:
                 closeLikeAPerson(entry.second.view.window);
     }
 
-    // Nothing of a lost connection can be released through it: the images'
-    // memory and the connection's are left to the end of the process.
+    // A lost connection, or one that may be in the middle of a call, cannot
+    // be released through Xlib: each call would wait for the server. What
+    // the mirrors hold in this process is freed without telling the server;
+    // the connection's own memory is left to the end of the process.
     void abandonDisplay()
     {
         for (auto& entry : mirrors)
-            (void)entry.second.image.release();
+        {
+            if (entry.second.image)
+                entry.second.image->abandon();
+            if (entry.second.gc)
+                XFree(entry.second.gc);
+        }
+        mirrors.clear();
         if (wake >= 0)
             close(wake);
     }
