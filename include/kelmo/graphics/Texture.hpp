@@ -153,9 +153,9 @@ public:
     /// is read, so that nothing is read unless it is this texture's. A read-back
     /// that fails writes one line, "Failed to copy the texture to an image, ..."
     /// followed by why (the texture could not be bound, the driver reports
-    /// another storage size, the driver refused the read-back, no context is
-    /// active), and gives an empty image: never zeros or another texture's
-    /// texels as pixels.
+    /// another storage size, the driver refused the read-back, a pixel pack
+    /// buffer of the program's own is bound, no context is active), and gives
+    /// an empty image: never zeros or another texture's texels as pixels.
     /// \return an image of getSize(), rows from the top; an empty image for an
     ///         empty texture or a failed read-back
     Image copyToImage() const;
