@@ -120,13 +120,19 @@ bool RenderTexture::create(std::uint32_t width, std::uint32_t height)
               << std::endl;
         return false;
     }
-    if (!texture.create(width, height))
+    // Made aside, so that a failure leaves the render texture, its texture
+    // included, as it was.
+    Texture fresh;
+    fresh.setSmooth(texture.isSmooth());
+    fresh.setRepeated(texture.isRepeated());
+    if (!fresh.create(width, height))
         return false;
-    const GLuint name = attachFramebuffer(texture);
+    const GLuint name = attachFramebuffer(fresh);
     if (name == 0)
         return false;
 
     release();
+    priv::TextureInternals::swap(texture, fresh);
     context = std::move(ownContext);
     frameBuffer = name;
     initialize();

@@ -88,6 +88,37 @@ TEST_F(RenderTextureFailure, EveryFailingCallOfTheCreationGivesFalseAndOneLine)
     }
 }
 
+// A render texture made again that fails keeps what it had: its size, view,
+// texture and drawing.
+TEST_F(RenderTextureFailure, AFailedRecreationLeavesTheRenderTextureAsItWas)
+{
+    kx::RenderTexture target;
+    ASSERT_TRUE(target.create(16, 8));
+    target.clear(kx::Color::Green);
+    target.display();
+    const GLenum failures[] = {GL_OUT_OF_MEMORY, GL_INVALID_OPERATION};
+    for (const char* call : {"glGenFramebuffersEXT", "glFramebufferTexture2DEXT"})
+        for (const GLenum error : failures)
+        {
+            SCOPED_TRACE(call);
+            ErrCapture err;
+            standin::failGlCall(call, error, 0, 1);
+            EXPECT_FALSE(target.create(40, 30));
+            standin::resetGlDriver();
+            EXPECT_EQ(target.getSize(), kx::Vector2u(16, 8));
+            EXPECT_EQ(target.getTexture().getSize(), kx::Vector2u(16, 8));
+            EXPECT_EQ(target.getView().getSize(), kx::Vector2f(16, 8));
+            const kx::Image kept = target.getTexture().copyToImage();
+            ASSERT_EQ(kept.getSize(), kx::Vector2u(16, 8));
+            EXPECT_EQ(kept.getPixel(15, 7), kx::Color::Green);
+            target.clear(kx::Color::Red);
+            target.display();
+            EXPECT_EQ(target.getTexture().copyToImage().getPixel(15, 7), kx::Color::Red);
+            target.clear(kx::Color::Green);
+            target.display();
+        }
+}
+
 TEST_F(RenderTextureFailure, DrawsThatCannotActivateTheContextSaySoOnceEach)
 {
     kx::Font font;
