@@ -119,6 +119,18 @@ TEST_F(RenderTextureFailure, AFailedRecreationLeavesTheRenderTextureAsItWas)
         }
 }
 
+// Made again, the texture keeps the switches set on it.
+TEST_F(RenderTextureFailure, ARecreatedTextureKeepsItsSmoothingAndRepeating)
+{
+    kx::RenderTexture target;
+    ASSERT_TRUE(target.create(16, 8));
+    target.setSmooth(true);
+    target.setRepeated(true);
+    ASSERT_TRUE(target.create(32, 8));
+    EXPECT_TRUE(target.getTexture().isSmooth());
+    EXPECT_TRUE(target.getTexture().isRepeated());
+}
+
 TEST_F(RenderTextureFailure, DrawsThatCannotActivateTheContextSaySoOnceEach)
 {
     kx::Font font;
