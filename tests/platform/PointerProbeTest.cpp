@@ -3,6 +3,8 @@
 // alike.
 #include "TestWindows.hpp"
 
+#include <windowsx.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -154,4 +156,20 @@ TEST_F(PointerProbe, TypedTextWithAltHeldIsASystemKey)
     EXPECT_TRUE(matchesSequence(log().seen(), {msgW("top", WM_SYSKEYDOWN, VK_MENU),
                                                msgWL("top", WM_SYSKEYDOWN, VK_PACKET, 0x20E90001),
                                                msgW("top", WM_SYSCHAR, character)}));
+}
+
+TEST_F(PointerProbe, ACapturedPointerLeftOfTheWindowHasNegativeCoordinates)
+{
+    open(WS_POPUP | WS_VISIBLE);
+    SetCursorPos(250, 250);
+    pumpMessages();
+    SetCapture(window);
+    log().keepOnly({WM_MOUSEMOVE});
+    log().clear();
+    SetCursorPos(150, 120);
+    ASSERT_TRUE(waitUntil([&] { return log().contains("top", WM_MOUSEMOVE); }));
+    const LPARAM at = log().seen().back().lParam;
+    EXPECT_EQ(GET_X_LPARAM(at), -50);
+    EXPECT_EQ(GET_Y_LPARAM(at), -80);
+    ReleaseCapture();
 }
