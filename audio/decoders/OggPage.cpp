@@ -31,7 +31,7 @@ std::uint32_t little32(const std::uint8_t* bytes)
 
 bool readExactly(SoundSource& source, std::uint8_t* data, std::size_t size)
 {
-    return source.read(data, size) == size;
+    return size == 0 || source.read(data, size) == size;
 }
 
 } // namespace
@@ -83,7 +83,8 @@ PageRead readOggPage(SoundSource& source, OggPage& page, const char*& refusal)
         bodySize += lacing;
     page.headerSize = fixedHeaderSize + segmentCount;
     page.bytes.resize(page.headerSize + bodySize);
-    std::memcpy(page.bytes.data() + fixedHeaderSize, page.segments.data(), segmentCount);
+    if (segmentCount != 0)
+        std::memcpy(page.bytes.data() + fixedHeaderSize, page.segments.data(), segmentCount);
     if (!readExactly(source, page.bytes.data() + page.headerSize, bodySize))
         return PageRead::Refused;
     refusal = "Ogg page CRC mismatch";

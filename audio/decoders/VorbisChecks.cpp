@@ -60,7 +60,9 @@ unsigned bitsFor(std::uint32_t value) // ilog of the format
 // The largest r with r^dimensions <= entries (at least 1).
 std::uint64_t lookup1Values(std::uint32_t entries, std::uint32_t dimensions)
 {
-    std::uint64_t r = 1;
+    if (dimensions == 1)
+        return entries;
+    std::uint64_t r = 1; // at most the square root of entries: 4096 steps
     for (;; ++r)
     {
         std::uint64_t power = 1;

@@ -191,6 +191,9 @@ bool VorbisDecoder::decodeNextPacket()
 {
     while (!failed_)
     {
+        // The decoder is never given an empty block (a null pointer).
+        if (input_.empty() && !feedPage())
+            return false;
         int channels = 0;
         float** output = nullptr;
         int samples = 0;
