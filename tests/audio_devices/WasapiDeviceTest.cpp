@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -82,6 +84,40 @@ const RunCase runCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Runs, WasapiPlay, ::testing::ValuesIn(runCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Started again after stop(), the device plays the second callback's frames
+// after the first's, with Wine's silence between them at most.
+TEST(WasapiDevice, StartsAgainAfterStop)
+{
+    std::remove(outputFile);
+    auto device = kx::priv::WasapiDevice::open({44100, 2});
+    ASSERT_TRUE(device);
+    const unsigned channels = device->format().channelCount;
+    std::vector<std::uint64_t> renderedPerRun;
+    for (float level : {0.25f, -0.5f})
+    {
+        std::atomic<std::uint64_t> frames{0};
+        ASSERT_TRUE(device->start(
+            [&frames, level, channels](float* out, std::size_t count)
+            {
+                std::fill(out, out + count * channels, level);
+                frames += count;
+            }));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (frames.load() < 8192 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device->stop();
+        renderedPerRun.push_back(frames.load());
+    }
+    const bool asFloat = device->playsFloat();
+    device.reset();
+    std::vector<float> played = readPlayed(asFloat);
+    played.erase(std::remove(played.begin(), played.end(), 0.0f), played.end());
+    ASSERT_EQ(played.size(), (renderedPerRun[0] + renderedPerRun[1]) * channels);
+    const std::size_t firstRun = renderedPerRun[0] * channels;
+    for (std::size_t i = 0; i < played.size(); ++i)
+        ASSERT_EQ(played[i], i < firstRun ? 0.25f : -0.5f) << "sample " << i;
+}
 
 // Run with a configuration that has no default ALSA device: no endpoint, so
 // the system device is null with its line.

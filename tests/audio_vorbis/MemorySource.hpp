@@ -22,7 +22,8 @@ public:
     std::size_t read(void* data, std::size_t size) override
     {
         const std::size_t count = std::min<std::size_t>(size, bytes.size() - at);
-        std::memcpy(data, bytes.data() + at, count);
+        if (count != 0)
+            std::memcpy(data, bytes.data() + at, count);
         at += count;
         bytesRead += count;
         largestRead = std::max(largestRead, count);
