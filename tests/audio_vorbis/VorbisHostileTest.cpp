@@ -140,6 +140,37 @@ const RefusalCase refusalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Damage, VorbisRefusal, ::testing::ValuesIn(refusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Files on which Debian's decoder, used alone, aborts ("free(): invalid
+// pointer": comment lengths beyond their packet make an allocation fail,
+// and the clean-up frees pointers never set) or crashes (a setup header cut
+// short), refused before it sees them.
+struct FixtureCase
+{
+    const char* file;
+    const char* reason;
+};
+
+TEST(VorbisRefusal, FilesThatCrashTheDecoderAlone)
+{
+    const FixtureCase cases[] = {
+        {"fixtures/comment-lengths-beyond-packet.ogg",
+         "Vorbis comment header shorter than it claims"},
+        {"fixtures/setup-cut-short.ogg", "truncated Ogg page"},
+    };
+    for (const FixtureCase& c : cases)
+    {
+        MemorySource source(readFile(c.file));
+        ASSERT_FALSE(source.bytes.empty()) << c.file;
+        testsupport::ErrCapture errors;
+        auto decoder = kx::priv::makeVorbisDecoder();
+        kx::priv::SoundInfo info;
+        EXPECT_FALSE(decoder->open(source, info)) << c.file;
+        EXPECT_EQ(errors.text(),
+                  std::string("Failed to read Ogg Vorbis data. Reason: ") + c.reason + "\n")
+            << c.file;
+    }
+}
+
 struct SoundDamageCase
 {
     const char* name;
