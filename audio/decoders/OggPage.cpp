@@ -23,12 +23,6 @@ std::array<std::uint32_t, 256> makeCrcTable()
     return table;
 }
 
-std::uint32_t little32(const std::uint8_t* bytes)
-{
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
-
 bool readExactly(SoundSource& source, std::uint8_t* data, std::size_t size)
 {
     return size == 0 || source.read(data, size) == size;
@@ -68,10 +62,11 @@ PageRead readOggPage(SoundSource& source, OggPage& page, const char*& refusal)
     if (header[5] & ~7u)
         return PageRead::Refused;
     page.flags = header[5];
-    page.granule = std::uint64_t{little32(header + 6)} | std::uint64_t{little32(header + 10)} << 32;
-    page.serial = little32(header + 14);
-    page.sequence = little32(header + 18);
-    const std::uint32_t storedCrc = little32(header + crcOffset);
+    page.granule =
+        std::uint64_t{readLittle32(header + 6)} | std::uint64_t{readLittle32(header + 10)} << 32;
+    page.serial = readLittle32(header + 14);
+    page.sequence = readLittle32(header + 18);
+    const std::uint32_t storedCrc = readLittle32(header + crcOffset);
     const std::size_t segmentCount = header[26];
 
     page.segments.resize(segmentCount);

@@ -38,6 +38,13 @@ enum class PageRead
 /// Reads and checks the page at the source's position.
 PageRead readOggPage(SoundSource& source, OggPage& page, const char*& refusal);
 
+/// The little-endian 32-bit value at `bytes`, as Ogg and Vorbis store them.
+inline std::uint32_t readLittle32(const std::uint8_t* bytes)
+{
+    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+           std::uint32_t{bytes[3]} << 24;
+}
+
 /// The Ogg CRC-32 of a page (polynomial 0x04c11db7, no reflection), its own
 /// CRC field taken as zero.
 std::uint32_t oggPageCrc(const std::uint8_t* page, std::size_t size);

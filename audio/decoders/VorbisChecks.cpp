@@ -78,12 +78,6 @@ bool hasSignature(const std::uint8_t* packet, std::size_t size, std::uint8_t typ
     return size >= 7 && packet[0] == type && std::memcmp(packet + 1, "vorbis", 6) == 0;
 }
 
-std::uint32_t little32(const std::uint8_t* bytes)
-{
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
-
 struct Codebook
 {
     std::uint32_t dimensions = 0;
@@ -260,10 +254,10 @@ const char* checkIdentificationHeader(const std::uint8_t* packet, std::size_t si
 {
     if (!hasSignature(packet, size, 1) || size != 30)
         return "no Vorbis identification header";
-    if (little32(packet + 7) != 0)
+    if (readLittle32(packet + 7) != 0)
         return "unknown Vorbis version";
     headers.channelCount = packet[11];
-    headers.sampleRate = little32(packet + 12);
+    headers.sampleRate = readLittle32(packet + 12);
     if (headers.channelCount == 0 || headers.channelCount > maxVorbisChannels)
         return "Vorbis channel count not between 1 and 8";
     if (headers.sampleRate == 0 || headers.sampleRate > maxVorbisRate)
@@ -288,7 +282,7 @@ const char* checkCommentHeader(const std::uint8_t* packet, std::size_t size)
     {
         if (size - at < 4)
             return false;
-        length = little32(packet + at);
+        length = readLittle32(packet + at);
         at += 4;
         return true;
     };
