@@ -225,6 +225,8 @@ bool VorbisDecoder::decodeNextPacket()
 
 std::size_t VorbisDecoder::read(std::int16_t* out, std::size_t frames)
 {
+    if (!vorbis_ || failed_)
+        return 0; // not opened, or ended by an error
     const unsigned channels = headers_.channelCount;
     std::size_t done = 0;
     while (done < frames && position_ < frameCount_)

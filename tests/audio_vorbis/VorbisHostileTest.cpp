@@ -90,6 +90,10 @@ TEST_P(VorbisRefusal, RefusesTheFileInOneLine)
     EXPECT_FALSE(decoder->open(source, info));
     EXPECT_EQ(errors.text(),
               std::string("Failed to read Ogg Vorbis data. Reason: ") + c.reason + "\n");
+    // A refused decoder gives nothing and cannot seek.
+    std::int16_t frames[16] = {};
+    EXPECT_EQ(decoder->read(frames, 2), 0u);
+    EXPECT_FALSE(decoder->seek(0));
 }
 
 const RefusalCase refusalCases[] = {
