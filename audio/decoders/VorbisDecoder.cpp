@@ -254,11 +254,19 @@ std::size_t VorbisDecoder::read(std::int16_t* out, std::size_t frames)
 const char* VorbisDecoder::startDecoder()
 {
     vorbis_.reset();
-    stb_vorbis_alloc alloc{arena_.data(), static_cast<int>(arena_.size())};
     int used = 0;
     int error = 0;
+#ifdef KELMO_VORBIS_HEAP_BLOCKS
+    // The heap fuzzer's build: every block of the decoder on the heap, where
+    // the address sanitizer knows the bounds of each (inside the arena it
+    // sees none).
+    const stb_vorbis_alloc* arena = nullptr;
+#else
+    const stb_vorbis_alloc alloc{arena_.data(), static_cast<int>(arena_.size())};
+    const stb_vorbis_alloc* arena = &alloc;
+#endif
     vorbis_.reset(stb_vorbis_open_pushdata(
-        headers_.pages.data(), static_cast<int>(headers_.pages.size()), &used, &error, &alloc));
+        headers_.pages.data(), static_cast<int>(headers_.pages.size()), &used, &error, arena));
     if (!vorbis_)
         return error == VORBIS_outofmem ? "it needs more memory than a sound may use"
                                         : "the decoder refused its headers";
