@@ -1,7 +1,9 @@
 // A known signal for the device tests: sample n of a ramp is
 // ((n * 7 + 1) mod 65536 - 32768) / 32768, exact in float and in 16 bits, so
 // that the output can be compared bit for bit whichever of the two the
-// device plays. Sample n is channel n mod channels of frame n / channels.
+// device plays, and never 0 (1 / 32768 in its place), so that silence the
+// device inserts can be told from it. Sample n is channel n mod channels of
+// frame n / channels.
 #pragma once
 
 #include "AudioDevice.hpp"
@@ -12,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace audiotest
@@ -20,7 +23,7 @@ namespace audiotest
 inline float rampSample(std::uint64_t n)
 {
     const long k = static_cast<long>((n * 7 + 1) % 65536) - 32768;
-    return static_cast<float>(k) / 32768.0f;
+    return static_cast<float>(k != 0 ? k : 1) / 32768.0f;
 }
 
 // Renders `frames` frames of the ramp, then silence; once the ramp is out it
@@ -30,6 +33,14 @@ class RampRenderer
 {
 public:
     RampRenderer(unsigned channels, std::uint64_t frames) : channels(channels), total(frames) {}
+
+    // Holds the first call after `frames` frames back for `duration`, as a
+    // stalled mixer would, so that the device runs dry.
+    void stallOnceAfter(std::uint64_t frames, std::chrono::milliseconds duration)
+    {
+        stallAt = frames;
+        stallFor = duration;
+    }
 
     kx::priv::RenderCallback callback()
     {
@@ -54,8 +65,11 @@ private:
     {
         std::unique_lock<std::mutex> lock(mutex);
         if (rendered >= total)
-        {
             done.wait_for(lock, std::chrono::milliseconds(2));
+        if (rendered >= stallAt)
+        {
+            stallAt = ~std::uint64_t{0};
+            std::this_thread::sleep_for(stallFor);
         }
         for (std::size_t i = 0; i < frames * channels; ++i)
         {
@@ -72,7 +86,24 @@ private:
     mutable std::mutex mutex;
     std::condition_variable done;
     std::uint64_t rendered = 0;
+    std::uint64_t stallAt = ~std::uint64_t{0};
+    std::chrono::milliseconds stallFor{0};
 };
+
+// The samples without the frames that are silent in every channel.
+inline std::vector<float> withoutSilentFrames(const std::vector<float>& samples, unsigned channels)
+{
+    std::vector<float> kept;
+    for (std::size_t frame = 0; frame + channels <= samples.size(); frame += channels)
+    {
+        bool silent = true;
+        for (unsigned c = 0; c < channels; ++c)
+            silent = silent && samples[frame + c] == 0.0f;
+        if (!silent)
+            kept.insert(kept.end(), samples.begin() + frame, samples.begin() + frame + channels);
+    }
+    return kept;
+}
 
 // Where `played` (float samples) departs from `frames` frames of the ramp
 // followed by silence only: the index of the first wrong sample, or -1.

@@ -85,6 +85,32 @@ const RunCase runCases[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, WasapiPlay, ::testing::ValuesIn(runCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A mixer that stalls longer than the engine's buffer lasts: the device runs
+// dry, counts it, and plays on from the next frame it was given; apart from
+// the silence in between, every frame is there once, in order.
+TEST(WasapiDevice, AnUnderrunInsertsSilenceOnly)
+{
+    std::remove(outputFile);
+    auto device = kx::priv::WasapiDevice::open({44100, 2});
+    ASSERT_TRUE(device);
+    const kx::priv::AudioFormat format = device->format();
+    const std::uint64_t frames = format.sampleRate / 2;
+    audiotest::RampRenderer ramp(format.channelCount, frames);
+    // A second: far longer than the 40 ms the engine holds.
+    ramp.stallOnceAfter(frames / 3, std::chrono::milliseconds(1000));
+    ASSERT_TRUE(device->start(ramp.callback()));
+    ASSERT_TRUE(ramp.waitUntilRendered(std::chrono::seconds(60)));
+    device->stop();
+    EXPECT_GE(device->underrunCount(), 1u);
+    const bool asFloat = device->playsFloat();
+    device.reset();
+
+    const std::vector<float> played =
+        audiotest::withoutSilentFrames(readPlayed(asFloat), format.channelCount);
+    EXPECT_EQ(played.size(), frames * format.channelCount);
+    EXPECT_EQ(audiotest::firstDeparture(played, format.channelCount, frames), -1);
+}
+
 // Started again after stop(), the device plays the second callback's frames
 // after the first's, with Wine's silence between them at most.
 TEST(WasapiDevice, StartsAgainAfterStop)
