@@ -7,7 +7,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
-#include <kelmo/system/Err.hpp>
+#include "../ErrLine.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +79,7 @@ private:
 
 bool VorbisDecoder::refuse(const char* reason)
 {
-    kx::err() << "Failed to read Ogg Vorbis data. Reason: " << reason << std::endl;
+    ErrLine() << "Failed to read Ogg Vorbis data. Reason: " << reason;
     return false;
 }
 
@@ -87,8 +87,7 @@ void VorbisDecoder::fail(const char* reason)
 {
     if (failed_)
         return;
-    kx::err() << "Failed to decode Ogg Vorbis data, the sound ends here. Reason: " << reason
-              << std::endl;
+    ErrLine() << "Failed to decode Ogg Vorbis data, the sound ends here. Reason: " << reason;
     failed_ = true;
 }
 

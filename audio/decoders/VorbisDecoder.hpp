@@ -6,8 +6,7 @@
 
 namespace kx::priv
 {
-/// A decoder of Ogg Vorbis files (one logical stream), its input checked
-/// before the decoder library sees it.
+/// The Ogg Vorbis decoder (its input starts with an Ogg page).
 std::unique_ptr<SoundDecoder> makeVorbisDecoder();
 
 } // namespace kx::priv

@@ -4,7 +4,7 @@
 
 #include "../SampleConversion.hpp"
 
-#include <kelmo/system/Err.hpp>
+#include "../../ErrLine.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -34,8 +34,8 @@ public:
 
 bool failSetup(const char* step, int error)
 {
-    kx::err() << "Failed to set up the ALSA output device (" << step << "): " << snd_strerror(error)
-              << std::endl;
+    ErrLine() << "Failed to set up the ALSA output device (" << step
+              << "): " << snd_strerror(error);
     return false;
 }
 
@@ -48,8 +48,7 @@ std::unique_ptr<AlsaDevice> AlsaDevice::open(const AudioFormat& wanted)
     int error = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (error < 0)
     {
-        kx::err() << "Failed to open the ALSA output device \"default\": " << snd_strerror(error)
-                  << std::endl;
+        ErrLine() << "Failed to open the ALSA output device \"default\": " << snd_strerror(error);
         return nullptr;
     }
     Setup setup;
@@ -136,8 +135,7 @@ bool AlsaDevice::start(RenderCallback render)
         int error = snd_pcm_prepare(pcm_);
         if (error < 0)
         {
-            kx::err() << "Failed to start the ALSA output device: " << snd_strerror(error)
-                      << std::endl;
+            ErrLine() << "Failed to start the ALSA output device: " << snd_strerror(error);
             return false;
         }
     }
@@ -194,8 +192,7 @@ bool AlsaDevice::handleState()
     case SND_PCM_STATE_SUSPENDED:
         return recover(-ESTRPIPE);
     case SND_PCM_STATE_DISCONNECTED:
-        kx::err() << "The ALSA output device was disconnected; no more sound is played"
-                  << std::endl;
+        ErrLine() << "The ALSA output device was disconnected; no more sound is played";
         return false;
     default:
         return true;
@@ -207,8 +204,7 @@ bool AlsaDevice::recover(int error)
     int result = snd_pcm_recover(pcm_, error, 1);
     if (result < 0)
     {
-        kx::err() << "The ALSA output device failed and was given up: " << snd_strerror(result)
-                  << std::endl;
+        ErrLine() << "The ALSA output device failed and was given up: " << snd_strerror(result);
         return false;
     }
     return true;

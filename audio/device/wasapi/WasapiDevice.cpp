@@ -2,7 +2,7 @@
 
 #include "../SampleConversion.hpp"
 
-#include <kelmo/system/Err.hpp>
+#include "../../ErrLine.hpp"
 
 #include <audioclient.h>
 #include <mmdeviceapi.h>
@@ -299,8 +299,8 @@ void WasapiDevice::run()
         Session session;
         const bool opened = SUCCEEDED(com) && session.open(nullptr, true);
         if (!opened)
-            kx::err() << "Failed to open the WASAPI output device (" << session.step
-                      << "): " << HexResult{SUCCEEDED(com) ? session.result : com} << std::endl;
+            ErrLine() << "Failed to open the WASAPI output device (" << session.step
+                      << "): " << HexResult{SUCCEEDED(com) ? session.result : com};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             opened_ = opened;
@@ -349,7 +349,7 @@ void WasapiDevice::play(Session& session, const RenderCallback& render)
     if (SUCCEEDED(result))
         result = session.start();
     if (FAILED(result))
-        kx::err() << "Failed to start the WASAPI output device: " << HexResult{result} << std::endl;
+        ErrLine() << "Failed to start the WASAPI output device: " << HexResult{result};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         playing_ = SUCCEEDED(result);
@@ -365,8 +365,8 @@ void WasapiDevice::play(Session& session, const RenderCallback& render)
             result = reopen(session, render);
         if (FAILED(result))
         {
-            kx::err() << "The WASAPI output device was lost (" << HexResult{result}
-                      << "); no more sound is played" << std::endl;
+            ErrLine() << "The WASAPI output device was lost (" << HexResult{result}
+                      << "); no more sound is played";
             alive = false;
         }
     }
@@ -391,9 +391,8 @@ HRESULT WasapiDevice::reopen(Session& session, const RenderCallback& render)
     session.close();
     if (!session.open(&keep, keepFloat))
         return FAILED(session.result) ? session.result : E_FAIL;
-    kx::err()
-        << "The WASAPI output device disappeared; the sound goes on through the default device"
-        << std::endl;
+    ErrLine()
+        << "The WASAPI output device disappeared; the sound goes on through the default device";
     HRESULT result = session.fill(render, underruns_);
     if (SUCCEEDED(result))
         result = session.start();
