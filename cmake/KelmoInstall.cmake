@@ -115,5 +115,7 @@ kelmo_write_pc(system REQUIRES ${kelmo_system_pc_requires} SYSTEM_LIBS ${kelmo_s
 kelmo_write_pc(window REQUIRES kelmo-system SYSTEM_LIBS ${kelmo_window_libs})
 kelmo_write_pc(graphics REQUIRES kelmo-window SYSTEM_LIBS ${kelmo_graphics_libs})
 if(TARGET kelmo-audio)
-    kelmo_write_pc(audio REQUIRES kelmo-system)
+    # The output device's system library: ALSA's (asound) or COM's (ole32).
+    list(TRANSFORM KELMO_AUDIO_DEVICE_LIBRARIES PREPEND -l OUTPUT_VARIABLE kelmo_audio_libs)
+    kelmo_write_pc(audio REQUIRES kelmo-system SYSTEM_LIBS ${kelmo_audio_libs})
 endif()
