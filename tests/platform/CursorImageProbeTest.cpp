@@ -90,7 +90,8 @@ TEST(CursorImageProbe, ACursorFromBitmapsKeepsItsHotspotAndSize)
     EXPECT_TRUE(DeleteObject(read.hbmColor));
     EXPECT_TRUE(DeleteObject(read.hbmMask));
 
-    EXPECT_EQ(SetCursor(cursor), GetCursor());
+    const HCURSOR before = GetCursor();
+    EXPECT_EQ(SetCursor(cursor), before);
     EXPECT_EQ(GetCursor(), cursor);
     SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
     EXPECT_TRUE(DestroyCursor(cursor));
