@@ -292,6 +292,8 @@ TEST(HostileFonts, MetricsAndLocations)
              f["hmtx"].resize(std::size_t{u16(f["maxp"], 4)} * 4);
          },
          nullptr},
+        {"the first 100 glyphs alone, maps and kerning pointing past them",
+         [](FontFile& f) { fontfix::keepFirstGlyphs(f, 100); }, nullptr},
         {"no glyph outlines (as in a CFF font)", [](FontFile& f) { f.remove("glyf"); },
          "it has no TrueType outlines"},
         {"no character map", [](FontFile& f) { f.remove("cmap"); },
