@@ -2,30 +2,20 @@
 // asks for what a text needs at several sizes: glyphs (rasterised into the
 // size's atlas), kerning, line spacing and a laid-out text's bounds. An
 // accepted glyph must lie inside its atlas and match its bounds.
+#include "FuzzSupport.hpp"
+
 #include <kelmo/graphics/Font.hpp>
 #include <kelmo/graphics/Text.hpp>
 #include <kelmo/system/Err.hpp>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <streambuf>
 #include <string>
 
 namespace
 {
 
-class DiscardBuffer : public std::streambuf
-{
-    int overflow(int character) override { return traits_type::not_eof(character); }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzsupport::check;
 
 // Latin letters with kerning pairs, a blank, a line break, accented and CJK
 // characters, an emoji beyond the basic plane and values beyond Unicode.
@@ -53,7 +43,7 @@ void checkGlyph(const kx::Font& font, const kx::Glyph& glyph, std::uint32_t size
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static DiscardBuffer discard;
+    static fuzzsupport::DiscardBuffer discard;
     kx::err().rdbuf(&discard);
     return 0;
 }
