@@ -180,7 +180,7 @@ void appendSegmentMap(Bytes& map, std::uint32_t first, std::uint32_t last, std::
 } // namespace
 
 Bytes characterMap(std::uint16_t format, std::uint32_t first, std::uint32_t last,
-                   std::uint16_t firstGlyph)
+                   std::uint32_t firstGlyph)
 {
     Bytes map;
     const std::uint32_t count = last - first + 1;

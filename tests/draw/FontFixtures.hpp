@@ -54,7 +54,7 @@ void keepFirstGlyphs(FontFile& font, std::uint16_t glyphCount);
 // A character map of one Windows Unicode subtable of that format (0, 4, 6,
 // 12 or 13) mapping the code points first..last to glyphs from firstGlyph.
 Bytes characterMap(std::uint16_t format, std::uint32_t first, std::uint32_t last,
-                   std::uint16_t firstGlyph);
+                   std::uint32_t firstGlyph);
 
 // A glyph positioning table of one pair adjustment lookup: format 1 (pairs
 // of glyphs) or 2 (classes), each kerning the first glyph of the pair by

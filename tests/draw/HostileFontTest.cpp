@@ -262,6 +262,9 @@ TEST(HostileFonts, CharacterMaps)
         {"format 13", [&](FontFile& f) { mapAtoZ(f, 13); }, nullptr},
         {"format 12 mapping to glyphs beyond the font",
          [&](FontFile& f) { f["cmap"] = fontfix::characterMap(12, 'A', 'Z', 0xFFF0); }, nullptr},
+        {"format 12 mapping to negative glyph indices",
+         [&](FontFile& f) { f["cmap"] = fontfix::characterMap(12, 'A', 'Z', 0xF0000000u); },
+         nullptr},
     });
 }
 
@@ -319,6 +322,9 @@ TEST(HostileFonts, GlyphOutlines)
     Bytes onCurvePoint = point;
     onCurvePoint.insert(onCurvePoint.end(), {0x37, 5, 5});
     Bytes backwards = {0, 5, 0, 2, 0, 0}; // contours ending at points 5 and 2
+    // Contours ending at points 2, 3 and 3, the last point off the curve.
+    Bytes repeatedEnd = {0, 2, 0, 3, 0, 3, 0, 0, 0x37, 0x37, 0x37, 0x36};
+    repeatedEnd.insert(repeatedEnd.end(), 8, 5);
     std::vector<Component> tooMany(300, offsetBy(glyphA + 1, 0));
     std::vector<Component> hundreds(200, offsetBy(glyphA + 1, 0));
     std::vector<Component> hundredsOfH(200, offsetBy('H' - 'A' + glyphA, 0));
@@ -326,14 +332,21 @@ TEST(HostileFonts, GlyphOutlines)
     for (const std::uint16_t value : {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF})
         append16(bigMatrix, value); // offsets of 32767 and a two by two matrix of 2
     std::vector<Bytes> chain;
+    FontFile source = testFont();
+    std::vector<Bytes> chainBackwards = {fontfix::glyphsOf(source)['H' - 'A' + glyphA]};
     for (std::uint16_t i = 0; i < 20; ++i)
+    {
         chain.push_back(composite({offsetBy(glyphA + i + 1, 10)}));
+        chainBackwards.push_back(composite({offsetBy(glyphA + i, 10)}));
+    }
     runCases({
         {"an outline shorter than its header", one({0, 1, 0, 0, 0}),
          "a glyph is shorter than its header"},
         {"32767 contours in a few bytes", one(outline(0x7FFF, {0, 1})),
          "a glyph's contours run past its end"},
         {"contour ends out of order", one(outline(2, backwards)),
+         "a glyph's contour ends are out of order"},
+        {"contour ends repeated", one(outline(3, repeatedEnd)),
          "a glyph's contour ends are out of order"},
         {"instructions past the end", one(outline(1, {0, 0, 0xFF, 0xFF})), pointsPastEnd},
         {"flags past the end", one(outline(1, {0, 200, 0, 0, 0x01})), pointsPastEnd},
@@ -351,6 +364,9 @@ TEST(HostileFonts, GlyphOutlines)
          },
          "a composite glyph contains itself"},
         {"composite glyphs nested 20 deep", [chain](FontFile& f) { setOutlines(f, chain); },
+         "its composite glyphs nest too deeply"},
+        {"composite glyphs nested 20 deep, each after its component",
+         [chainBackwards](FontFile& f) { setOutlines(f, chainBackwards); },
          "its composite glyphs nest too deeply"},
         {"a component placed by its points (the rasteriser asserts)",
          one(composite({Component{0x0001, glyphA + 1, {0, 0, 0, 0}}})),
@@ -396,6 +412,13 @@ TEST(HostileFonts, Kerning)
          "its kerning table is too short"},
         {"the kerning table alone", kernOnly, nullptr},
         {"lookup list beyond the table", [](FontFile& f) { put16(f["GPOS"], 8, 0xFFF0); },
+         positioningPastEnd},
+        {"a pair set of 65535 pairs",
+         [](FontFile& f)
+         {
+             f["GPOS"] = fontfix::pairPositioning(1, glyphA, glyphA + 21, -300);
+             put16(f["GPOS"], pairTable + 20, 0xFFFF);
+         },
          positioningPastEnd},
         {"a pair coverage of 1000 glyphs over one pair set",
          [](FontFile& f)
