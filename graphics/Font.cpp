@@ -68,12 +68,14 @@ float scaleFor(const stbtt_fontinfo& info, std::uint32_t characterSize)
 }
 
 // The largest side of a glyph's bitmap: the atlas cannot hold a larger one.
+// Without a driver to ask, a common maximum still bounds the bitmap's memory.
 std::uint32_t largestGlyphSide()
 {
 #ifdef KELMO_FONT_MAX_GLYPH_SIDE
     return KELMO_FONT_MAX_GLYPH_SIDE;
 #else
-    return Texture::getMaximumSize();
+    const std::uint32_t maximum = Texture::getMaximumSize();
+    return maximum != 0 ? maximum : 16384;
 #endif
 }
 

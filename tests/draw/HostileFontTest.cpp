@@ -521,3 +521,21 @@ TEST(HostileFonts, TruncationsTheDirectoryAgreesWith)
     EXPECT_GT(refused, 50);
     EXPECT_GT(loaded, 0) << "a cut inside the tables no glyph needs (post, prep)";
 }
+
+// A font of 16 units per em at 2048 pixels per em: its glyphs are larger
+// than any atlas, so they stay blank (with the atlas's line) and their
+// bitmaps are never made; the advance is still there.
+TEST(HostileFonts, GlyphsLargerThanAnyAtlasAreBlank)
+{
+    FontFile font = testFont();
+    put16(font["head"], 18, 16);
+    const Bytes bytes = font.write();
+    kx::Font loaded;
+    ASSERT_TRUE(loaded.loadFromMemory(bytes.data(), bytes.size()));
+    ErrCapture capture;
+    const kx::Glyph& glyph = loaded.getGlyph(U'A', 2048);
+    EXPECT_EQ(glyph.textureRect, kx::IntRect());
+    EXPECT_GT(glyph.advance, 16384.f);
+    EXPECT_EQ(capture.text(), "Failed to add a new character to the font: the maximum texture size "
+                              "has been reached\n");
+}
