@@ -14,6 +14,13 @@
 
 namespace kx
 {
+namespace
+{
+
+constexpr char32_t lastCodePoint = 0x10FFFF;
+
+} // namespace
+
 namespace priv
 {
 
@@ -27,7 +34,7 @@ struct FontFace
     // checks did not cover, which a character map can give.
     int glyphIndex(char32_t codePoint) const
     {
-        if (codePoint > 0x10FFFF)
+        if (codePoint > lastCodePoint)
             return 0;
         const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codePoint));
         return index >= 0 && static_cast<std::uint32_t>(index) < check.glyphCount ? index : 0;
@@ -131,10 +138,13 @@ const Glyph& Font::getGlyph(char32_t codePoint, std::uint32_t characterSize) con
 
 float Font::getKerning(char32_t first, char32_t second, std::uint32_t characterSize) const
 {
-    if (!face || first == 0 || second == 0 || !face->check.hasKerning)
+    // The kerning tables only compare glyph indices, so those the character
+    // map gives need no bounds here; code points beyond Unicode would read
+    // before a format 0 map.
+    if (!face || first == 0 || second == 0 || first > lastCodePoint || second > lastCodePoint)
         return 0.f;
-    const int kern =
-        stbtt_GetGlyphKernAdvance(&face->info, face->glyphIndex(first), face->glyphIndex(second));
+    const int kern = stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(first),
+                                                   static_cast<int>(second));
     return std::round(static_cast<float>(kern) * scaleFor(face->info, characterSize));
 }
 

@@ -141,9 +141,8 @@ const char* checkMetrics(const Tables& t, FontCheck& check)
 }
 
 // The kerning the rasteriser reads: GPOS when there is one, else kern.
-const char* checkKerning(const Tables& t, FontCheck& check)
+const char* checkKerning(const Tables& t)
 {
-    check.hasKerning = t.gpos.present() || t.kern.present();
     if (t.gpos.present())
         return checkGlyphPositioning(t.gpos);
     if (t.kern.present())
@@ -163,7 +162,7 @@ const char* checkTables(const Tables& t, FontCheck& check)
     if (const char* refusal =
             checkGlyphs(t.loca, t.glyf, longOffsets, check.glyphCount, check.largestCoordinate))
         return refusal;
-    return checkKerning(t, check);
+    return checkKerning(t);
 }
 
 } // namespace

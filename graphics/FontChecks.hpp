@@ -21,8 +21,6 @@ struct FontCheck
     // Glyph indices below this one are checked; any other is the missing
     // glyph (0).
     std::uint32_t glyphCount = 0;
-    // Whether kerning queries read a table at all.
-    bool hasKerning = false;
     // The largest distance from the origin, in font units, of any point or
     // box corner the rasteriser can meet, composite glyphs included, so
     // that a scale can be checked against it once.

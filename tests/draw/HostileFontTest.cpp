@@ -132,7 +132,8 @@ struct HostileCase
 // finite whole pixels and every glyph's bitmap inside its atlas.
 void expectSoundQueries(const kx::Font& font)
 {
-    const std::u32string text = U"AVWa.ij \u00e9\u4e00\U0001F600";
+    // Beyond Unicode last: no map may be read for it.
+    const std::u32string text = U"AVWa.ij \u00e9\u4e00\U0001F600" + std::u32string(1, 0x80000000);
     for (const std::uint32_t size : {1u, 12u, 30u, 4000000000u})
     {
         SCOPED_TRACE(size);
