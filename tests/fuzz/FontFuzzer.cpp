@@ -17,10 +17,12 @@ namespace
 
 using fuzzsupport::check;
 
-// Latin letters with kerning pairs, a blank, a line break, accented and CJK
-// characters, an emoji beyond the basic plane and values beyond Unicode.
-const std::u32string probe = {U'A', U'V',   U'W',    U'a',   U'.',     U' ',       U'\n',     U'j',
-                              0xE9, 0x4E00, 0x1F600, 0xFFFF, 0x110000, 0x80000000, 0xFFFFFFFF};
+// Latin letters with kerning pairs, a tab, a blank, a line break, accented
+// and CJK characters, an emoji beyond the basic plane and values beyond
+// Unicode (one reads as a negative index).
+const std::u32string probe = {U'A',   U'V',     U'\t',      U'W',      U'a',   U'.',
+                              U' ',   U'\n',    U'j',       0xE9,      0x4E00, 0x1F600,
+                              0xFFFF, 0x110000, 0x80000000, 0xFFFFFFFF};
 
 // Small sizes, a usual one, and one whose scale no glyph can be drawn at.
 const std::uint32_t sizes[] = {0, 1, 9, 30, 4000000000u};
