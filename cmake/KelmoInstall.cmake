@@ -3,6 +3,7 @@
 include(CMakePackageConfigHelpers)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/kelmo DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${KELMO_CONFIG_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelmo)
 
 set(kelmo_install_targets)
 foreach(target kelmo-platform kelmo-system kelmo-window kelmo-graphics)

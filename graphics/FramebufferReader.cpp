@@ -1,8 +1,6 @@
 #include "FramebufferReader.hpp"
 
-#include <windows.h>
-
-#include <GL/gl.h>
+#include <GlHeaders.hpp>
 
 #include <algorithm>
 #include <cstddef>

@@ -137,7 +137,7 @@ void Window::takeEvent(const Event& event)
 
 WindowHandle Window::getSystemHandle() const
 {
-    return impl ? impl->getSystemHandle() : nullptr;
+    return impl ? impl->getSystemHandle() : WindowHandle();
 }
 
 Vector2i Window::getPosition() const
