@@ -33,7 +33,7 @@ void Window::create(VideoMode mode, const String& title, std::uint32_t style,
                     const ContextSettings& settings)
 {
     close();
-    impl = priv::WindowImpl::create(mode, title, style);
+    impl = priv::WindowImpl::create(mode, title, style, settings);
     if (!impl)
         return;
     // A fullscreen display runs at the mode's depth, a window at the

@@ -5,6 +5,7 @@
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 #include <kelmo/system/String.hpp>
+#include <kelmo/window/ContextSettings.hpp>
 #include <kelmo/window/Event.hpp>
 #include <kelmo/window/VideoMode.hpp>
 #include <kelmo/window/WindowHandle.hpp>
@@ -35,10 +36,12 @@ public:
     // factories are the backend's (Backend.hpp).
     static WindowImpl* create(WindowHandle handle);
     // A native window of the library's own, centred, with a client area of
-    // the mode's size (Style flags); null, with the reason on the error
-    // stream, when the platform refuses to create it.
+    // the mode's size (Style flags), fit for a context of those settings
+    // (where the platform picks the window's pixel layout at its creation);
+    // null, with the reason on the error stream, when the platform refuses
+    // to create it.
     static std::unique_ptr<WindowImpl> create(VideoMode mode, const String& title,
-                                              std::uint32_t style);
+                                              std::uint32_t style, const ContextSettings& settings);
 
     virtual ~WindowImpl() = default;
 

@@ -14,8 +14,9 @@ WindowImpl* WindowImpl::create(WindowHandle handle)
     return new WindowImplWin32(handle);
 }
 
+// A WGL pixel format is chosen for the window's device context afterwards.
 std::unique_ptr<WindowImpl> WindowImpl::create(VideoMode mode, const String& title,
-                                               std::uint32_t style)
+                                               std::uint32_t style, const ContextSettings&)
 {
     auto impl = std::make_unique<WindowImplWin32>(mode, title, style);
     if (!impl->getSystemHandle())
