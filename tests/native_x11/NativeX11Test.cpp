@@ -358,7 +358,7 @@ TEST(X11Context, VerticalSyncSetsTheSwapInterval)
     {
         window.setVerticalSyncEnabled(expected == 1);
         unsigned interval = 99;
-        glXQueryDrawable(glXGetCurrentDisplay(), window.getSystemHandle(), GLX_SWAP_INTERVAL_EXT,
+        glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT,
                          &interval);
         EXPECT_EQ(interval, expected);
     }

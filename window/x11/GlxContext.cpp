@@ -187,9 +187,11 @@ GlxContext::~GlxContext()
     if (context != nullptr)
     {
         if (glXGetCurrentContext() == context)
-            glXMakeCurrent(connection, None, nullptr);
+            glXMakeContextCurrent(connection, None, None, nullptr);
         glXDestroyContext(connection, context);
     }
+    if (drawable != 0)
+        glXDestroyWindow(connection, drawable);
     if (ownsWindow && window != 0)
         XDestroyWindow(connection, window);
     if (colormap != 0)
@@ -211,6 +213,17 @@ void GlxContext::setUp(GlxContext* shared, GLXFBConfig chosen, const ContextSett
         return;
     }
     readConfigAttributes(chosen);
+    {
+        x11::ErrorTrap trap;
+        drawable = glXCreateWindow(x11::display(), chosen, window, nullptr);
+        if (trap.failed())
+            drawable = 0;
+    }
+    if (drawable == 0)
+    {
+        err() << "Failed to create an OpenGL context for this window" << std::endl;
+        return;
+    }
     const GLXContext sharedContext = shared != nullptr ? shared->context : nullptr;
     if (createVersionedContext(sharedContext, requested.contextFlags))
         return;
@@ -299,15 +312,15 @@ bool GlxContext::createVersionedContext(GLXContext sharedContext, std::uint32_t 
 
 bool GlxContext::makeCurrent()
 {
-    return context != nullptr && window != 0 &&
-           glXMakeCurrent(x11::display(), window, context) == True;
+    return context != nullptr && drawable != 0 &&
+           glXMakeContextCurrent(x11::display(), drawable, drawable, context) == True;
 }
 
 // GLX reports a failed swap as an X error, which the error handler writes.
 void GlxContext::swapBuffers()
 {
-    if (context != nullptr && window != 0)
-        glXSwapBuffers(x11::display(), window);
+    if (context != nullptr && drawable != 0)
+        glXSwapBuffers(x11::display(), drawable);
 }
 
 // EXT sets the interval of the drawable, MESA and SGI that of the current
@@ -323,7 +336,7 @@ void GlxContext::setVerticalSync(bool enabled)
         if (swapInterval != nullptr)
         {
             x11::ErrorTrap trap;
-            swapInterval(x11::display(), window, interval);
+            swapInterval(x11::display(), drawable, interval);
             if (trap.failed())
                 err() << "Setting vertical sync failed" << std::endl;
             return;

@@ -50,6 +50,9 @@ private:
     bool ownsWindow = false;
     Colormap colormap = 0;
     GLXFBConfig config = nullptr;
+    // The window as GLX draws into it, made for the configuration and given
+    // back before the window goes (so that the driver frees its buffers).
+    GLXWindow drawable = 0;
     GLXContext context = nullptr;
 };
 

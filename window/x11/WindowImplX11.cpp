@@ -6,6 +6,7 @@
 #include "Display.hpp"
 #include "GlxContext.hpp"
 #include "KeySymbols.hpp"
+#include "ScreenModes.hpp"
 
 #include <kelmo/system/Err.hpp>
 
@@ -136,12 +137,13 @@ WindowImplX11::WindowImplX11(VideoMode mode, const String& title, std::uint32_t 
 {
     if (x11::display() == nullptr)
         return;
+    // A refused fullscreen window (a line on the error stream says why)
+    // opens as a normal one.
     if (style & Style::Fullscreen)
     {
-        err() << "Fullscreen windows are not available on the X11 backend yet: opening a "
-                 "normal window"
-              << std::endl;
-        style = Style::Default;
+        fullscreen = x11::ScreenModes::enter(this, mode);
+        if (!fullscreen)
+            style = Style::Default;
     }
     config = GlxContext::chooseConfig(VideoMode::getDesktopMode().bitsPerPixel, settings);
     createOwnWindow(mode, title, style);
@@ -163,13 +165,23 @@ void WindowImplX11::createOwnWindow(VideoMode mode, const String& title, std::ui
     attributes.colormap = colormap;
     attributes.border_pixel = 0;
     attributes.event_mask = eventMask;
-    const int left = (x11::screenWidth() - static_cast<int>(size.x)) / 2;
-    const int top = (x11::screenHeight() - static_cast<int>(size.y)) / 2;
+    unsigned long mask = CWColormap | CWBorderPixel | CWEventMask;
+    // A fullscreen window covers the output, which now has the mode's size.
+    const VideoMode desktop = x11::ScreenModes::desktopMode();
+    const int left =
+        fullscreen ? 0 : (static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2;
+    const int top =
+        fullscreen ? 0 : (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2;
+    if (fullscreen && !x11::windowManagerSupports("_NET_WM_STATE_FULLSCREEN"))
+    {
+        overrideRedirect = true;
+        attributes.override_redirect = True;
+        mask |= CWOverrideRedirect;
+    }
     {
         x11::ErrorTrap trap;
         window = XCreateWindow(connection, x11::rootWindow(), left, top, size.x, size.y, 0, depth,
-                               InputOutput, windowVisual, CWColormap | CWBorderPixel | CWEventMask,
-                               &attributes);
+                               InputOutput, windowVisual, mask, &attributes);
         if (trap.failed())
             window = 0;
     }
@@ -199,7 +211,17 @@ void WindowImplX11::createOwnWindow(VideoMode mode, const String& title, std::ui
     XFree(hints);
     XFree(classHint);
     setSizeHints(size);
-    setDecorations(style);
+    setDecorations(fullscreen ? 0u : style);
+    if (fullscreen)
+    {
+        // Asked for before mapping, so that the window manager maps it so.
+        const Atom state = x11::atom("_NET_WM_STATE_FULLSCREEN");
+        XChangeProperty(connection, window, x11::atom("_NET_WM_STATE"), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&state), 1);
+        const long bypass = 1;
+        XChangeProperty(connection, window, x11::atom("_NET_WM_BYPASS_COMPOSITOR"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
+    }
     setTitle(title);
     createInputContext();
     // The size asked for is no news to the program.
@@ -265,6 +287,9 @@ WindowImplX11::~WindowImplX11()
     ::Display* connection = x11::display();
     if (!ownWindow || window == 0 || connection == nullptr)
         return;
+    // The output gets its mode back first.
+    if (fullscreen)
+        x11::ScreenModes::leave(this);
     if (inputContext)
         XDestroyIC(inputContext);
     XDestroyWindow(connection, window);
@@ -397,6 +422,12 @@ void WindowImplX11::setVisible(bool visible)
         XMapWindow(x11::display(), window);
     else
         XUnmapWindow(x11::display(), window);
+    // No window manager gives a window it does not manage the focus.
+    if (visible && overrideRedirect)
+    {
+        x11::ErrorTrap trap;
+        XSetInputFocus(x11::display(), window, RevertToParent, CurrentTime);
+    }
     XFlush(x11::display());
 }
 
@@ -507,15 +538,7 @@ void WindowImplX11::processEvent(XEvent& event)
         break;
     case FocusIn:
     case FocusOut:
-        // The focus moving for a grab is not the window's.
-        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
-            break;
-        if (inputContext)
-            (event.type == FocusIn ? XSetICFocus : XUnsetICFocus)(inputContext);
-        // Keys let go elsewhere send no release here.
-        keysDown.reset();
-        out.type = event.type == FocusIn ? EventType::FocusGained : EventType::FocusLost;
-        pushEvent(out);
+        processFocus(event.xfocus);
         break;
     case KeyRelease:
         processKeyRelease(event.xkey);
@@ -543,6 +566,32 @@ void WindowImplX11::processEvent(XEvent& event)
     default:
         break;
     }
+}
+
+void WindowImplX11::processFocus(const XFocusChangeEvent& event)
+{
+    // The focus moving for a grab is not the window's, nor the pointer's
+    // moving while the focus follows it.
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab || event.detail == NotifyPointer)
+        return;
+    const bool gained = event.type == FocusIn;
+    if (inputContext)
+        (gained ? XSetICFocus : XUnsetICFocus)(inputContext);
+    // Keys let go elsewhere send no release here.
+    keysDown.reset();
+    // In the background a fullscreen window gives the output its own mode
+    // and waits iconified; back in front, it takes its mode again.
+    if (fullscreen && gained)
+        x11::ScreenModes::resume(this);
+    if (fullscreen && !gained)
+    {
+        x11::ScreenModes::suspend(this);
+        if (!overrideRedirect)
+            XIconifyWindow(x11::display(), window, DefaultScreen(x11::display()));
+    }
+    Event out{};
+    out.type = gained ? EventType::FocusGained : EventType::FocusLost;
+    pushEvent(out);
 }
 
 void WindowImplX11::processClientMessage(const XClientMessageEvent& message)

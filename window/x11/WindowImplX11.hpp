@@ -45,6 +45,7 @@ public:
     bool hasFocus() const override;
     void processEvents() override;
     bool waitForMessage() override;
+    bool isFullscreen() const override { return fullscreen; }
 
     // The configuration whose visual the window has; null when none fits.
     GLXFBConfig getFramebufferConfig() const { return config; }
@@ -59,6 +60,7 @@ private:
     void createInputContext();
     void answerPing(const XClientMessageEvent& message);
     void processClientMessage(const XClientMessageEvent& message);
+    void processFocus(const XFocusChangeEvent& event);
     void processKeyPress(XKeyEvent& event, bool filtered);
     void processKeyRelease(XKeyEvent& event);
     void processText(XKeyEvent& event);
@@ -74,6 +76,11 @@ private:
     ::Window window = 0;
     bool ownWindow = false;
     bool resizable = true;
+    // Covers the output switched to its mode (ScreenModes holds the switch).
+    bool fullscreen = false;
+    // Placed by the library alone: a fullscreen window where the window
+    // manager knows no fullscreen state (or there is none).
+    bool overrideRedirect = false;
     Colormap colormap = 0;
     GLXFBConfig config = nullptr;
     XIC inputContext = nullptr;
