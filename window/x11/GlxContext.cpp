@@ -358,7 +358,9 @@ void GlxContext::setVerticalSync(bool enabled)
         if (swapInterval != nullptr)
             return;
     }
-    if (!verticalSyncUnsupportedReported.exchange(true))
+    // Every window turns it off when made: without swap control that is the
+    // driver's own state, no news; turning it on is.
+    if (enabled && !verticalSyncUnsupportedReported.exchange(true))
         err() << "Setting vertical sync not supported" << std::endl;
 }
 
