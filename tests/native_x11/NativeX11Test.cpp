@@ -10,6 +10,8 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -369,12 +371,38 @@ TEST(X11Window, TakenOverWindowStaysTheApplications)
     TestDisplay test;
     const Window own =
         XCreateSimpleWindow(test.display, DefaultRootWindow(test.display), 5, 6, 90, 70, 0, 0, 0);
+    // The application reads its window's keys and buttons itself.
+    XSelectInput(test.display, own, KeyPressMask | ButtonPressMask | StructureNotifyMask);
+    XMapWindow(test.display, own);
     XSync(test.display, False);
     {
         kx::Window window(own);
         ASSERT_TRUE(window.isOpen());
         EXPECT_EQ(window.getSystemHandle(), own);
         EXPECT_EQ(window.getSize(), kx::Vector2u(90, 70));
+        XResizeWindow(test.display, own, 120, 80);
+        XSync(test.display, False);
+        std::vector<kx::Event> events;
+        ASSERT_TRUE(
+            pumpUntil(window, events, [&] { return findEvent(events, kx::EventType::Resized); }));
+        EXPECT_EQ(findEvent(events, kx::EventType::Resized)->size.width, 120u);
+        XSetInputFocus(test.display, own, RevertToPointerRoot, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(test.display, XK_q);
+        XTestFakeKeyEvent(test.display, code, True, 0);
+        XTestFakeKeyEvent(test.display, code, False, 0);
+        XSync(test.display, False);
+        ASSERT_TRUE(pumpUntil(window, events,
+                              [&] { return findEvent(events, kx::EventType::KeyReleased); }));
+        EXPECT_EQ(findEvent(events, kx::EventType::KeyPressed)->key.code, kx::Key::Q);
+        // The application's own loop still gets its events.
+        bool applicationSawTheKey = false;
+        while (XPending(test.display))
+        {
+            XEvent event;
+            XNextEvent(test.display, &event);
+            applicationSawTheKey |= event.type == KeyPress;
+        }
+        EXPECT_TRUE(applicationSawTheKey);
     }
     XWindowAttributes attributes{};
     EXPECT_NE(XGetWindowAttributes(test.display, own, &attributes), 0);

@@ -129,6 +129,27 @@ WindowImplX11::WindowImplX11(WindowHandle handle) : window(handle)
     config = GlxContext::configForVisual(XVisualIDFromVisual(attributes.visual));
     lastSize = Vector2u(static_cast<std::uint32_t>(attributes.width),
                         static_cast<std::uint32_t>(attributes.height));
+    watchTakenOverWindow();
+}
+
+// The library watches the window on its own connection, so the events the
+// application reads on its own stay its own. Only one client may select the
+// button presses of a window: where the application has, the library goes
+// without them.
+void WindowImplX11::watchTakenOverWindow()
+{
+    {
+        x11::ErrorTrap trap;
+        XSelectInput(x11::display(), window, eventMask);
+        if (!trap.failed())
+        {
+            createInputContext();
+            return;
+        }
+    }
+    x11::ErrorTrap trap;
+    XSelectInput(x11::display(), window, eventMask & ~ButtonPressMask);
+    createInputContext();
 }
 
 WindowImplX11::WindowImplX11(VideoMode mode, const String& title, std::uint32_t style,
@@ -277,16 +298,30 @@ void WindowImplX11::createInputContext()
         return;
     // The input method may need events of its own on the window.
     unsigned long filtered = 0;
-    if (XGetICValues(inputContext, XNFilterEvents, &filtered, nullptr) == nullptr)
-        XSelectInput(x11::display(), window, eventMask | static_cast<long>(filtered));
+    XWindowAttributes attributes{};
+    if (XGetICValues(inputContext, XNFilterEvents, &filtered, nullptr) == nullptr &&
+        XGetWindowAttributes(x11::display(), window, &attributes))
+        XSelectInput(x11::display(), window,
+                     attributes.your_event_mask | static_cast<long>(filtered));
 }
 
-// A window taken over stays as the application made it.
+// A window taken over stays as the application made it; the library stops
+// watching it.
 WindowImplX11::~WindowImplX11()
 {
     ::Display* connection = x11::display();
-    if (!ownWindow || window == 0 || connection == nullptr)
+    if (window == 0 || connection == nullptr)
         return;
+    if (!ownWindow)
+    {
+        if (inputContext)
+            XDestroyIC(inputContext);
+        x11::ErrorTrap trap; // the application may have destroyed it already
+        XSelectInput(connection, window, NoEventMask);
+        trap.failed();
+        dropQueuedEvents();
+        return;
+    }
     // The output gets its mode back first.
     if (fullscreen)
         x11::ScreenModes::leave(this);
@@ -298,9 +333,14 @@ WindowImplX11::~WindowImplX11()
     if (colormap)
         XFreeColormap(connection, colormap);
     XSync(connection, False);
-    // Events still queued for the window would stay in the queue for good.
+    dropQueuedEvents();
+}
+
+// Events still queued for the window would stay in the queue for good.
+void WindowImplX11::dropQueuedEvents()
+{
     XEvent event;
-    while (XCheckIfEvent(connection, &event, isEventOf, reinterpret_cast<XPointer>(&window)))
+    while (XCheckIfEvent(x11::display(), &event, isEventOf, reinterpret_cast<XPointer>(&window)))
     {
     }
 }
@@ -496,9 +536,11 @@ bool WindowImplX11::hasFocus() const
     return focused == window;
 }
 
+// A window taken over is watched on the library's connection, which nobody
+// else reads: its events are taken here too.
 void WindowImplX11::processEvents()
 {
-    if (!ownWindow || window == 0)
+    if (window == 0)
         return;
     XEvent event;
     while (XCheckIfEvent(x11::display(), &event, isEventOf, reinterpret_cast<XPointer>(&window)))

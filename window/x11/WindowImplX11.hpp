@@ -20,8 +20,11 @@ namespace kx::priv
 // use, decorated by the window manager as the style asks, and pumped by
 // pollEvent and waitEvent: the events of the shared connection's queue
 // that name this window are taken and translated. A window taken over by
-// its id stays the application's: it is never destroyed here and the
-// application's own loop reads its events.
+// its id stays the application's: it is never destroyed here, the
+// application reads its own events on its own connection, and the library
+// watches the window on the shared one (pollEvent translates what it sees;
+// waitEvent does not wait). The window manager's close request goes to the
+// application alone.
 class WindowImplX11 : public WindowImpl
 {
 public:
@@ -58,6 +61,8 @@ private:
     void setDecorations(std::uint32_t style);
     void setSizeHints(const Vector2u& size);
     void createInputContext();
+    void watchTakenOverWindow();
+    void dropQueuedEvents();
     void answerPing(const XClientMessageEvent& message);
     void processClientMessage(const XClientMessageEvent& message);
     void processFocus(const XFocusChangeEvent& event);
