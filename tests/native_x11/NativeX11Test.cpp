@@ -9,6 +9,9 @@
 
 #include <GL/gl.h>
 #include <GL/glx.h>
+#ifdef KELMO_TEST_X11_EGL
+#include <EGL/egl.h>
+#endif
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -194,14 +197,50 @@ TEST(X11Window, StylesBecomeSizeHintsAndDecorations)
     }
 }
 
+enum class Buffer
+{
+    Depth,
+    Stencil,
+    Samples
+};
+
+#ifdef KELMO_TEST_X11_EGL
+// What the current context's EGL configuration has, as EGL reports it.
+int configAttribute(const TestDisplay&, Window, Buffer buffer)
+{
+    const EGLDisplay display = eglGetCurrentDisplay();
+    EGLint id = 0;
+    eglQueryContext(display, eglGetCurrentContext(), EGL_CONFIG_ID, &id);
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    eglChooseConfig(display, wanted, &config, 1, &count);
+    const EGLint names[] = {EGL_DEPTH_SIZE, EGL_STENCIL_SIZE, EGL_SAMPLES};
+    EGLint value = -1;
+    if (count == 1)
+        eglGetConfigAttrib(display, config, names[static_cast<int>(buffer)], &value);
+    return value;
+}
+
+// Whether EGL offers multisampled configurations that can draw into windows
+// (Mesa on Xvfb has none).
+bool multisampledWindowsOffered()
+{
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_SAMPLE_BUFFERS, 1, EGL_NONE};
+    EGLint count = 0;
+    eglChooseConfig(eglGetCurrentDisplay(), wanted, nullptr, 0, &count);
+    return count > 0;
+}
+#else
 // What the window's GLX configuration has, read from the server's list.
-int configAttribute(const TestDisplay& test, Window window, int attribute)
+int configAttribute(const TestDisplay& test, Window window, Buffer buffer)
 {
     XWindowAttributes attributes{};
     XGetWindowAttributes(test.display, window, &attributes);
     const VisualID visual = XVisualIDFromVisual(attributes.visual);
     int count = 0;
     GLXFBConfig* configs = glXGetFBConfigs(test.display, DefaultScreen(test.display), &count);
+    const int names[] = {GLX_DEPTH_SIZE, GLX_STENCIL_SIZE, GLX_SAMPLES};
     int value = -1;
     for (int i = 0; i < count; ++i)
     {
@@ -209,7 +248,7 @@ int configAttribute(const TestDisplay& test, Window window, int attribute)
         glXGetFBConfigAttrib(test.display, configs[i], GLX_VISUAL_ID, &id);
         if (static_cast<VisualID>(id) == visual)
         {
-            glXGetFBConfigAttrib(test.display, configs[i], attribute, &value);
+            glXGetFBConfigAttrib(test.display, configs[i], names[static_cast<int>(buffer)], &value);
             break;
         }
     }
@@ -217,7 +256,13 @@ int configAttribute(const TestDisplay& test, Window window, int attribute)
     return value;
 }
 
-TEST(X11Context, SettingsAreHonouredAsGlxReportsThem)
+bool multisampledWindowsOffered()
+{
+    return true;
+}
+#endif
+
+TEST(X11Context, SettingsAreHonouredAsTheContextApiReportsThem)
 {
     struct Case
     {
@@ -251,12 +296,15 @@ TEST(X11Context, SettingsAreHonouredAsGlxReportsThem)
         kx::Window window(kx::VideoMode(64, 64, 32), "context", kx::Style::Default, c.settings);
         ASSERT_TRUE(window.setActive(true));
         const Window handle = window.getSystemHandle();
-        const int depth = configAttribute(test, handle, GLX_DEPTH_SIZE);
-        const int stencil = configAttribute(test, handle, GLX_STENCIL_SIZE);
-        const int samples = configAttribute(test, handle, GLX_SAMPLES);
+        const int depth = configAttribute(test, handle, Buffer::Depth);
+        const int stencil = configAttribute(test, handle, Buffer::Stencil);
+        const int samples = configAttribute(test, handle, Buffer::Samples);
         EXPECT_GE(depth, static_cast<int>(c.settings.depthBits));
         EXPECT_GE(stencil, static_cast<int>(c.settings.stencilBits));
-        EXPECT_GE(samples, static_cast<int>(c.settings.aaLevel));
+        if (multisampledWindowsOffered())
+        {
+            EXPECT_GE(samples, static_cast<int>(c.settings.aaLevel));
+        }
         // Without a request, no buffer the program did not ask for.
         if (c.settings.depthBits == 0 && c.settings.stencilBits == 0 && !c.core)
         {
@@ -350,6 +398,9 @@ TEST(X11ContextHeldBack, FunctionsOfMissingExtensionsAndVersionsAreNull)
 
 TEST(X11Context, VerticalSyncSetsTheSwapInterval)
 {
+#ifdef KELMO_TEST_X11_EGL
+    GTEST_SKIP() << "the swap interval is read through GLX";
+#endif
     TestDisplay test;
     const char* extensions = glXQueryExtensionsString(test.display, DefaultScreen(test.display));
     if (extensions == nullptr || std::strstr(extensions, "GLX_EXT_swap_control") == nullptr)

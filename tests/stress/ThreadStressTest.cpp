@@ -24,7 +24,7 @@
 
 #include <GL/gl.h>
 #else
-#include <GL/glx.h>
+#include <GL/gl.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -122,9 +122,10 @@ private:
     Window window = 0;
 };
 
+// Whichever API made it (GLX or EGL), a current context names its version.
 bool contextIsCurrent()
 {
-    return glXGetCurrentContext() != nullptr;
+    return glGetString(GL_VERSION) != nullptr;
 }
 #endif
 

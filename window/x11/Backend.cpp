@@ -1,9 +1,9 @@
-// The window module's seam (Backend.hpp) on X11: Xlib windows and GLX
-// contexts. Joysticks are not read yet on this backend: none is ever
-// connected.
+// The window module's seam (Backend.hpp) on X11: Xlib windows (the
+// contexts come from the build's context API, GlxBackend.cpp or
+// ../egl/EglBackend.cpp). Joysticks are not read yet on this backend: none is
+// ever connected.
 #include "../Backend.hpp"
 
-#include "GlxContext.hpp"
 #include "WindowImplX11.hpp"
 
 namespace kx::priv
@@ -25,25 +25,6 @@ std::unique_ptr<WindowImpl> WindowImpl::create(VideoMode mode, const String& tit
 
 namespace backend
 {
-
-// Every context of this backend is a GLX context, and every window an X11
-// one.
-std::unique_ptr<GlContext> createContext(GlContext* shared)
-{
-    return std::make_unique<GlxContext>(static_cast<GlxContext*>(shared));
-}
-
-std::unique_ptr<GlContext> createContext(GlContext* shared, const ContextSettings& requested,
-                                         const WindowImpl& owner, std::uint32_t bitsPerPixel)
-{
-    return std::make_unique<GlxContext>(static_cast<GlxContext*>(shared), requested,
-                                        static_cast<const WindowImplX11&>(owner), bitsPerPixel);
-}
-
-GlFunctionPointer getGlEntryPoint(const char* name)
-{
-    return GlxContext::getEntryPoint(name);
-}
 
 void initializeJoysticks() {}
 

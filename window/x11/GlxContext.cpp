@@ -1,6 +1,8 @@
 #include "GlxContext.hpp"
 
+#include "ContextConfig.hpp"
 #include "Display.hpp"
+#include "GlEntryPoints.hpp"
 #include "WindowImplX11.hpp"
 
 #include <kelmo/system/Err.hpp>
@@ -170,7 +172,7 @@ GlxContext::GlxContext(GlxContext* shared, const ContextSettings& requested,
     window = owner.getSystemHandle();
     if (window == 0 || x11::display() == nullptr)
         return;
-    const GLXFBConfig chosen = owner.getFramebufferConfig();
+    const auto chosen = static_cast<GLXFBConfig>(owner.getContextConfig().handle);
     if (chosen == nullptr)
     {
         err() << "Failed to create an OpenGL context: the window's visual has no GLX "
@@ -362,6 +364,39 @@ void GlxContext::setVerticalSync(bool enabled)
     // driver's own state, no news; turning it on is.
     if (enabled && !verticalSyncUnsupportedReported.exchange(true))
         err() << "Setting vertical sync not supported" << std::endl;
+}
+
+namespace
+{
+GlFunctionPointer glxAddress(const char* name)
+{
+    return reinterpret_cast<GlFunctionPointer>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+x11::ContextConfig withVisual(GLXFBConfig config)
+{
+    x11::ContextConfig chosen;
+    chosen.handle = config;
+    chosen.visual = config ? static_cast<VisualID>(attributeOf(config, GLX_VISUAL_ID)) : 0;
+    return chosen;
+}
+} // namespace
+
+GlFunctionPointer GlxContext::getEntryPoint(const char* name)
+{
+    return x11::offeredFunction(name, glxAddress, glXGetCurrentContext() != nullptr);
+}
+
+x11::ContextConfig x11::chooseContextConfig(std::uint32_t bitsPerPixel,
+                                            const ContextSettings& requested)
+{
+    return withVisual(GlxContext::chooseConfig(bitsPerPixel, requested));
+}
+
+x11::ContextConfig x11::contextConfigForVisual(VisualID visual)
+{
+    return withVisual(GlxContext::configForVisual(visual));
 }
 
 } // namespace kx::priv

@@ -4,7 +4,6 @@
 #include "WindowImplX11.hpp"
 
 #include "Display.hpp"
-#include "GlxContext.hpp"
 #include "KeySymbols.hpp"
 #include "ScreenModes.hpp"
 
@@ -126,7 +125,7 @@ WindowImplX11::WindowImplX11(WindowHandle handle) : window(handle)
         err() << "Failed to take over the X window " << window << ": no such window" << std::endl;
         return;
     }
-    config = GlxContext::configForVisual(XVisualIDFromVisual(attributes.visual));
+    config = x11::contextConfigForVisual(XVisualIDFromVisual(attributes.visual));
     lastSize = Vector2u(static_cast<std::uint32_t>(attributes.width),
                         static_cast<std::uint32_t>(attributes.height));
     watchTakenOverWindow();
@@ -166,14 +165,18 @@ WindowImplX11::WindowImplX11(VideoMode mode, const String& title, std::uint32_t 
         if (!fullscreen)
             style = Style::Default;
     }
-    config = GlxContext::chooseConfig(VideoMode::getDesktopMode().bitsPerPixel, settings);
+    config = x11::chooseContextConfig(VideoMode::getDesktopMode().bitsPerPixel, settings);
     createOwnWindow(mode, title, style);
 }
 
 void WindowImplX11::createOwnWindow(VideoMode mode, const String& title, std::uint32_t style)
 {
     ::Display* connection = x11::display();
-    XVisualInfo* visual = config ? glXGetVisualFromFBConfig(connection, config) : nullptr;
+    XVisualInfo wanted{};
+    wanted.visualid = config.visual;
+    int count = 0;
+    XVisualInfo* visual =
+        config.visual ? XGetVisualInfo(connection, VisualIDMask, &wanted, &count) : nullptr;
     const int screen = DefaultScreen(connection);
     Visual* windowVisual = visual ? visual->visual : DefaultVisual(connection, screen);
     const int depth = visual ? visual->depth : DefaultDepth(connection, screen);

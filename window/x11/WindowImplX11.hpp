@@ -1,13 +1,12 @@
 #pragma once
 
 #include "../WindowImpl.hpp"
+#include "ContextConfig.hpp"
 
 #include <kelmo/window/ContextSettings.hpp>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <GL/glx.h>
 
 #include <bitset>
 #include <cstdint>
@@ -50,8 +49,9 @@ public:
     bool waitForMessage() override;
     bool isFullscreen() const override { return fullscreen; }
 
-    // The configuration whose visual the window has; null when none fits.
-    GLXFBConfig getFramebufferConfig() const { return config; }
+    // The context configuration whose visual the window has; null when none
+    // fits.
+    const x11::ContextConfig& getContextConfig() const { return config; }
 
     // Translates one event of this window into the library's events.
     void processEvent(XEvent& event);
@@ -87,7 +87,7 @@ private:
     // manager knows no fullscreen state (or there is none).
     bool overrideRedirect = false;
     Colormap colormap = 0;
-    GLXFBConfig config = nullptr;
+    x11::ContextConfig config;
     XIC inputContext = nullptr;
     Cursor hiddenCursor = 0;
     bool keyRepeatEnabled = true;

@@ -1,8 +1,5 @@
-// Entry points of the current GLX context. glXGetProcAddress hands out an
-// address for any name, offered or not, so a function the library knows is
-// given only when the context's version or one of its extensions brings it;
-// any other name is answered by libGL's own exports (null when it has none).
-#include "GlxContext.hpp"
+// Entry points of the current context, for GLX and EGL alike.
+#include "GlEntryPoints.hpp"
 
 #include <GL/gl.h>
 
@@ -14,7 +11,7 @@
 #define GL_NUM_EXTENSIONS 0x821D
 #endif
 
-namespace kx::priv
+namespace kx::priv::x11
 {
 namespace
 {
@@ -146,14 +143,13 @@ bool listNames(const char* list, const char* name)
 }
 
 // From 3.0 on a core context lists its extensions one by one alone.
-bool contextHasExtension(const char* name, unsigned major)
+bool contextHasExtension(const char* name, unsigned major, AddressLookup lookUp)
 {
     if (name == nullptr)
         return false;
     if (major < 3)
         return listNames(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
-    const auto getStringi = reinterpret_cast<GetStringi>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetStringi")));
+    const auto getStringi = reinterpret_cast<GetStringi>(lookUp("glGetStringi"));
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; getStringi != nullptr && i < count; ++i)
@@ -178,30 +174,26 @@ void contextVersion(unsigned& major, unsigned& minor)
         minor = static_cast<unsigned>(version[2] - '0');
 }
 
-bool offered(const FunctionRow& row)
+bool offered(const FunctionRow& row, AddressLookup lookUp)
 {
-    if (glXGetCurrentContext() == nullptr)
-        return false;
     unsigned major = 0;
     unsigned minor = 0;
     contextVersion(major, minor);
     const bool byVersion =
         row.major != 0 && (major > row.major || (major == row.major && minor >= row.minor));
-    return byVersion || contextHasExtension(row.extension, major) ||
-           contextHasExtension(row.otherExtension, major);
+    return byVersion || contextHasExtension(row.extension, major, lookUp) ||
+           contextHasExtension(row.otherExtension, major, lookUp);
 }
 } // namespace
 
-GlFunctionPointer GlxContext::getEntryPoint(const char* name)
+GlFunctionPointer offeredFunction(const char* name, AddressLookup lookUp, bool contextCurrent)
 {
     if (name == nullptr)
         return nullptr;
     for (const FunctionRow& row : functionTable)
         if (std::strcmp(row.name, name) == 0)
-            return offered(row) ? reinterpret_cast<GlFunctionPointer>(
-                                      glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)))
-                                : nullptr;
+            return contextCurrent && offered(row, lookUp) ? lookUp(name) : nullptr;
     return reinterpret_cast<GlFunctionPointer>(dlsym(RTLD_DEFAULT, name));
 }
 
-} // namespace kx::priv
+} // namespace kx::priv::x11
