@@ -192,8 +192,6 @@ GlxContext::~GlxContext()
             glXMakeContextCurrent(connection, None, None, nullptr);
         glXDestroyContext(connection, context);
     }
-    if (drawable != 0)
-        glXDestroyWindow(connection, drawable);
     if (ownsWindow && window != 0)
         XDestroyWindow(connection, window);
     if (colormap != 0)
@@ -215,17 +213,7 @@ void GlxContext::setUp(GlxContext* shared, GLXFBConfig chosen, const ContextSett
         return;
     }
     readConfigAttributes(chosen);
-    {
-        x11::ErrorTrap trap;
-        drawable = glXCreateWindow(x11::display(), chosen, window, nullptr);
-        if (trap.failed())
-            drawable = 0;
-    }
-    if (drawable == 0)
-    {
-        err() << "Failed to create an OpenGL context for this window" << std::endl;
-        return;
-    }
+    drawable = window;
     const GLXContext sharedContext = shared != nullptr ? shared->context : nullptr;
     if (createVersionedContext(sharedContext, requested.contextFlags))
         return;

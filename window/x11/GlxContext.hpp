@@ -50,9 +50,9 @@ private:
     bool ownsWindow = false;
     Colormap colormap = 0;
     GLXFBConfig config = nullptr;
-    // The window as GLX draws into it, made for the configuration and given
-    // back before the window goes (so that the driver frees its buffers).
-    GLXWindow drawable = 0;
+    // What GLX draws into: the X window itself, whose visual is the
+    // configuration's (a GLXWindow made for it costs Mesa a slower present).
+    GLXDrawable drawable = 0;
     GLXContext context = nullptr;
 };
 
