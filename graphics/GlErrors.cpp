@@ -1,8 +1,6 @@
 #include "GlErrors.hpp"
 
-#include <windows.h>
-
-#include <GL/gl.h>
+#include <GlHeaders.hpp>
 
 namespace kx
 {

@@ -49,7 +49,7 @@ void Window::create(VideoMode mode, const String& title, std::uint32_t style,
 {
     close();
     warnAboutZeroSize(mode);
-    impl = priv::WindowImpl::create(mode, title, style);
+    impl = priv::WindowImpl::create(mode, title, style, settings);
     if (!impl)
         return;
     // A fullscreen display runs at the mode's depth, a window at the
@@ -152,7 +152,7 @@ void Window::takeEvent(const Event& event)
 
 WindowHandle Window::getSystemHandle() const
 {
-    return impl ? impl->getSystemHandle() : nullptr;
+    return impl ? impl->getSystemHandle() : WindowHandle();
 }
 
 Vector2i Window::getPosition() const

@@ -2,9 +2,7 @@
 // tokens, the entry points they bring, and which of them the driver offers.
 #pragma once
 
-#include <windows.h>
-
-#include <GL/gl.h>
+#include <GlHeaders.hpp>
 
 #include <atomic>
 #include <cstddef>

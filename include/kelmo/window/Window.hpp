@@ -181,7 +181,8 @@ public:
     bool waitEvent(Event& event);
 
     /// \brief The native window, or null when the window is not open.
-    /// \return the HWND, or null when the window is not open
+    /// \return the backend's native handle (see WindowHandle), or a null one
+    ///         when the window is not open
     WindowHandle getSystemHandle() const;
 
     /// \brief The outer top-left corner of the window, in screen pixels;
