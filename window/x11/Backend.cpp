@@ -1,7 +1,7 @@
 // The window module's seam (Backend.hpp) on X11: Xlib windows (the
 // contexts come from the build's context API, GlxBackend.cpp or
-// ../egl/EglBackend.cpp). Joysticks are not read yet on this backend: none is
-// ever connected.
+// ../egl/EglBackend.cpp; the joysticks from the kernel's event devices,
+// ../linux/JoystickBackend.cpp).
 #include "../Backend.hpp"
 
 #include "WindowImplX11.hpp"
@@ -23,37 +23,4 @@ std::unique_ptr<WindowImpl> WindowImpl::create(VideoMode mode, const String& tit
     return impl;
 }
 
-namespace backend
-{
-
-void initializeJoysticks() {}
-
-bool isJoystickConnected(unsigned)
-{
-    return false;
-}
-
-bool openJoystick(unsigned)
-{
-    return false;
-}
-
-void closeJoystick(unsigned) {}
-
-JoystickCaps getJoystickCapabilities(unsigned)
-{
-    return JoystickCaps();
-}
-
-JoystickIdentification getJoystickIdentification(unsigned)
-{
-    return JoystickIdentification();
-}
-
-JoystickState updateJoystick(unsigned)
-{
-    return JoystickState();
-}
-
-} // namespace backend
 } // namespace kx::priv
