@@ -730,13 +730,36 @@ void checkMouseHover(DWORD thread)
                  MAKELPARAM(point.x, point.y));
 }
 
+// The window is taken to be the topmost under the cursor, as a window shown
+// comes to the top; only its own tree is looked at, so that the thread never
+// reads another thread's windows while they change.
 void noticePointerOver(HWND handle)
 {
+    const DWORD thread = GetCurrentThreadId();
     WindowPtr window = findWindow(handle);
+    const HWND top = topLevelOf(handle);
+    WindowPtr topWindow = findWindow(top);
     const POINT position = mouse().position;
-    if (window && isVisibleOnScreen(*window) &&
-        containsPoint(windowRectOnScreen(*window), position))
-        standin::moveMouse(position.x, position.y);
+    if (!window || !topWindow || window->thread != thread || topWindow->thread != thread ||
+        captureWindow() || !isVisibleOnScreen(*topWindow) ||
+        !containsPoint(windowRectOnScreen(*topWindow), position))
+        return;
+    RawInput input;
+    input.point = position;
+    input.time = currentTime();
+    input.keyFlags = mouseKeyFlags();
+    const std::vector<HWND> chain = chainAt(top, position);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        const LRESULT code = askHitTest(*it, position);
+        if (code == HTTRANSPARENT)
+            continue;
+        sendMessage(*it, WM_SETCURSOR, reinterpret_cast<WPARAM>(*it),
+                    MAKELPARAM(code, WM_MOUSEMOVE));
+        if (code != HTERROR && code != HTNOWHERE && IsWindow(*it))
+            deliverMouse(thread, input, *it, code, WM_MOUSEMOVE);
+        return;
+    }
 }
 
 void checkMouseLeave()
