@@ -1,4 +1,5 @@
 // Window classes: registration, lookup by name or atom, the system classes.
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -218,6 +219,8 @@ KX_EXTERN_C ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass)
 
 KX_EXTERN_C ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(RegisterClassExW))
+        return 0;
     if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXW))
     {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -1,6 +1,7 @@
 // Cursors, icons and the process's DPI awareness (user32's SetProcessDPIAware
 // and shcore's SetProcessDpiAwareness, which callers look up by name).
 #include "ModuleTable.hpp"
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -115,6 +116,8 @@ std::vector<std::uint8_t> colourOfMonochrome(int width, int height, const BYTE* 
 KX_EXTERN_C HICON WINAPI CreateIcon(HINSTANCE instance, int width, int height, BYTE planes,
                                     BYTE bitsPerPixel, const BYTE* andBits, const BYTE* xorBits)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(CreateIcon))
+        return nullptr;
     (void)instance;
     (void)andBits;
     const bool depthKnown = bitsPerPixel == 32 || bitsPerPixel == 1;
