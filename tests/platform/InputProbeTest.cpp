@@ -387,8 +387,11 @@ std::vector<KeyStateSeen> keyStatesOfOnePass(bool& undisturbed)
     send({{sentinelKey, false}});
     pumpUntil([] { return log().seen().size() >= 1; });
     std::vector<KeyStateSeen> seen;
+    // The toggle bits are what earlier programs of the session left (Wine
+    // keeps them on its desktop).
     const SHORT toggle = GetKeyState('A') & 1;
     const SHORT flipped = toggle ^ 1;
+    const SHORT rightShiftToggle = GetKeyState(VK_RSHIFT) & 1;
     send({{'A', false}});
     seen.push_back({"A not yet taken from the queue", toggle, GetKeyState('A')});
     seen.push_back({"A down at once", 0x8000, GetAsyncKeyState('A') & 0x8000});
@@ -406,7 +409,7 @@ std::vector<KeyStateSeen> keyStatesOfOnePass(bool& undisturbed)
         {"Shift down", static_cast<SHORT>(0xFF80), static_cast<SHORT>(GetKeyState(VK_SHIFT) & ~1)});
     seen.push_back({"left Shift down", static_cast<SHORT>(0xFF80),
                     static_cast<SHORT>(GetKeyState(VK_LSHIFT) & ~1)});
-    seen.push_back({"right Shift up", 0, GetKeyState(VK_RSHIFT)});
+    seen.push_back({"right Shift up", rightShiftToggle, GetKeyState(VK_RSHIFT)});
     seen.push_back({"left Shift down at once", 0x8000, GetAsyncKeyState(VK_LSHIFT) & 0x8000});
     send({{VK_SHIFT, true}});
     pumpUntil([] { return log().seen().size() >= 4; });
