@@ -119,6 +119,10 @@ RECT centredFrame(VideoMode mode, DWORD style)
     const LONG width = frame.right - frame.left;
     const LONG height = frame.bottom - frame.top;
     const VideoMode desktop = VideoMode::getDesktopMode();
+    // A desktop whose size cannot be read (0 x 0) would put the window's
+    // top-left quarter off the screen: it goes to the corner instead.
+    if (desktop.width == 0 || desktop.height == 0)
+        return RECT{0, 0, width, height};
     const LONG left = (static_cast<LONG>(desktop.width) - width) / 2;
     const LONG top = (static_cast<LONG>(desktop.height) - height) / 2;
     return RECT{left, top, left + width, top + height};
