@@ -34,7 +34,9 @@ bool sameName(const std::wstring& a, const std::wstring& b)
 
 HINSTANCE normalInstance(HINSTANCE instance)
 {
-    return instance ? instance : GetModuleHandleW(nullptr);
+    // The A form: the W one is failable, and the stand-in's own lookups must
+    // neither fail nor be counted as the program's calls.
+    return instance ? instance : GetModuleHandleA(nullptr);
 }
 
 std::shared_ptr<WindowClass> findOwnClass(const std::wstring& name, HINSTANCE instance)

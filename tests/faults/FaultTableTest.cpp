@@ -80,6 +80,7 @@ struct Outcome
     bool sound = false;     // and the result is what was asked for
     bool applicationWindowAlive = false;
     bool displayKept = false; // the display's mode is the desktop's again
+    bool classLeft = false;   // the library's window class is still registered
     int windowsLeft = 0;
     int deviceContextsLeft = 0;
     int contextsLeft = 0;
@@ -397,6 +398,8 @@ Outcome runScenario(const Scenario& scenario, const Injection& injection, bool d
     outcome.deviceContextsLeft = standin::liveDeviceContexts() - deviceContextsBefore;
     outcome.contextsLeft = standin::liveRenderingContexts();
     outcome.displayKept = desktopModeIsCurrent();
+    WNDCLASSW windowClass{};
+    outcome.classLeft = GetClassInfoW(GetModuleHandleW(nullptr), L"KelmoWindow", &windowClass);
     outcome.finished = true;
     return outcome;
 }
@@ -429,9 +432,10 @@ void writeOutcome(int fd, const Outcome& outcome)
 {
     std::ostringstream text;
     text << "succeeded " << outcome.succeeded << "\nsound " << outcome.sound << "\nalive "
-         << outcome.applicationWindowAlive << "\ndisplay " << outcome.displayKept << "\nwindows "
-         << outcome.windowsLeft << "\ndcs " << outcome.deviceContextsLeft << "\ncontexts "
-         << outcome.contextsLeft << "\nprinted " << escaped(outcome.printed) << "\n";
+         << outcome.applicationWindowAlive << "\ndisplay " << outcome.displayKept << "\nclass "
+         << outcome.classLeft << "\nwindows " << outcome.windowsLeft << "\ndcs "
+         << outcome.deviceContextsLeft << "\ncontexts " << outcome.contextsLeft << "\nprinted "
+         << escaped(outcome.printed) << "\n";
     for (const auto& call : outcome.calls)
         text << "call " << call.first << " " << call.second << "\n";
     const std::string bytes = text.str();
@@ -463,6 +467,8 @@ Outcome readOutcome(const std::string& text)
             outcome.applicationWindowAlive = value == "1";
         else if (key == "display")
             outcome.displayKept = value == "1";
+        else if (key == "class")
+            outcome.classLeft = value == "1";
         else if (key == "windows")
             outcome.windowsLeft = std::stoi(value);
         else if (key == "dcs")
@@ -607,7 +613,8 @@ std::string summary(const Outcome& outcome)
            std::to_string(outcome.sound) + ", left " + std::to_string(outcome.windowsLeft) +
            " windows, " + std::to_string(outcome.deviceContextsLeft) + " DCs, " +
            std::to_string(outcome.contextsLeft) + " contexts, display kept " +
-           std::to_string(outcome.displayKept) + ", printed \"" + escaped(outcome.printed) + "\"";
+           std::to_string(outcome.displayKept) + ", class left " +
+           std::to_string(outcome.classLeft) + ", printed \"" + escaped(outcome.printed) + "\"";
 }
 
 // The lines docs/error-lines.md lists, as patterns: each `code` span of a
@@ -691,6 +698,7 @@ void expectSound(const Scenario& scenario, const Injection& injection, const Out
         EXPECT_EQ(outcome.windowsLeft, 0);
         EXPECT_EQ(outcome.deviceContextsLeft, 0);
         EXPECT_EQ(outcome.contextsLeft, 0);
+        EXPECT_FALSE(outcome.classLeft);
     }
     EXPECT_EQ(unlistedLines(outcome.printed), std::vector<std::string>{});
     const bool checked =
@@ -771,6 +779,7 @@ TEST_F(FaultTable, WithoutFailuresEveryScenarioIsSound)
         EXPECT_EQ(outcome.windowsLeft, 0);
         EXPECT_EQ(outcome.contextsLeft, 0);
         EXPECT_TRUE(outcome.displayKept);
+        EXPECT_FALSE(outcome.classLeft);
         EXPECT_FALSE(outcome.calls.empty());
     }
 }

@@ -27,6 +27,14 @@ unsigned& windowCount()
     return count;
 }
 
+// The instance the class was registered with: the class is unregistered
+// with the same one, even when GetModuleHandleW failed at either time.
+HINSTANCE& registeredInstance()
+{
+    static HINSTANCE instance = nullptr;
+    return instance;
+}
+
 bool registerClass(WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
@@ -36,6 +44,7 @@ bool registerClass(WNDPROC procedure)
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
+    registeredInstance() = windowClass.hInstance;
     // No class cursor: the window sets its own (or none) over the client area.
     windowClass.hCursor = nullptr;
     windowClass.lpszClassName = WindowClass::name();
@@ -66,7 +75,7 @@ void WindowClass::release()
 {
     Lock lock(classMutex());
     if (windowCount() > 0 && --windowCount() == 0)
-        UnregisterClassW(name(), GetModuleHandleW(nullptr));
+        UnregisterClassW(name(), registeredInstance());
 }
 
 } // namespace kx::priv
