@@ -53,7 +53,12 @@
 
 namespace
 {
-const char* const pictureFile = "fault-picture.png";
+// One picture per process: ctest runs the table in two processes at once.
+const std::string& pictureFile()
+{
+    static const std::string name = "fault-picture-" + std::to_string(getpid()) + ".png";
+    return name;
+}
 constexpr int pictureSize = 16;
 constexpr std::uint32_t pictureColour = 0xFF2080E0; // 0xAABBGGRR
 
@@ -174,7 +179,7 @@ Result nativeRenderWindow(HWND native, const std::function<void()>& done)
 {
     kx::RenderWindow window(native);
     kx::Texture texture;
-    const bool loaded = texture.loadFromFile(pictureFile);
+    const bool loaded = texture.loadFromFile(pictureFile());
     kx::Sprite sprite(texture);
     sprite.setPosition(8, 8);
     window.clear(kx::Color(0, 0, 0, 255));
@@ -306,7 +311,7 @@ Result textureReadBack(HWND native, const std::function<void()>& done)
 {
     kx::RenderWindow window(native);
     kx::Texture texture;
-    const bool loaded = texture.loadFromFile(pictureFile);
+    const bool loaded = texture.loadFromFile(pictureFile());
     const kx::Image image = texture.copyToImage();
     done();
     const bool read = image.getSize() == kx::Vector2u(pictureSize, pictureSize);
@@ -525,7 +530,7 @@ void writePicture()
     for (int i = 0; i < pictureSize * pictureSize; ++i)
         rgba.insert(rgba.end(), {0xE0, 0x80, 0x20, 0xFF});
     const fixtures::Bytes png = fixtures::encodePng(pictureSize, pictureSize, rgba);
-    std::ofstream(pictureFile, std::ios::binary)
+    std::ofstream(pictureFile(), std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
@@ -728,9 +733,12 @@ protected:
             discovered[scenario.name] = runInChild(scenario, Injection{}, true);
     }
 
+    static void TearDownTestSuite() { std::remove(pictureFile().c_str()); }
+
     // Each call of the scenario failed once at every one of its calls (up to
     // `occurrences`; an OpenGL call whose errors are not checked at its
-    // first), then at all of them. The first scenario goes furthest; the
+    // first), then at all of them when it is made more than once. The first
+    // scenario goes furthest; the
     // others share its context set-up, so their first few calls of each
     // function are failed.
     static void failEachCall(const Scenario& scenario, int occurrences = 3)
@@ -751,6 +759,9 @@ protected:
                 expectSound(scenario, once, runInChild(scenario, once));
                 ++cases;
             }
+            // A call made once fails always as it failed at its one call.
+            if (call.second == 1)
+                continue;
             const Injection always{layer, call.first, 0, -1};
             expectSound(scenario, always, runInChild(scenario, always));
             ++cases;
@@ -800,7 +811,7 @@ TEST_F(FaultTable, EveryPlatformCallOfTheScenariosHasARow)
 }
 
 // The stand-in can fail each call the library's own windows make.
-TEST_F(FaultTable, TheLibraryWindowsCallsCanFail)
+TEST_F(FaultTable, TheCallsOfLibraryMadeWindowsCanFail)
 {
     const std::vector<std::string> failable = standin::failableSystemCalls();
     for (const char* name :
