@@ -2,8 +2,20 @@
 
 #include "FramebufferReader.hpp"
 
+#include <kelmo/system/Err.hpp>
+
+#include <atomic>
+#include <ostream>
+#include <string>
+
 namespace kx
 {
+
+namespace
+{
+// One line for the whole process about drawing after close.
+std::atomic<bool> closedDrawWarned{false};
+} // namespace
 
 RenderWindow::RenderWindow(VideoMode mode, const String& title, std::uint32_t style,
                            const ContextSettings& settings)
@@ -29,8 +41,11 @@ Image RenderWindow::capture()
     if (!activate(true))
         return screenshot;
     const Vector2u size = getSize();
-    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(size);
-    if (!pixels.empty())
+    std::string failure;
+    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(size, failure);
+    if (!failure.empty())
+        err() << "Failed to capture the window, " << failure << std::endl;
+    else if (!pixels.empty())
         screenshot.create(size.x, size.y, pixels.data());
     return screenshot;
 }
@@ -51,6 +66,13 @@ void RenderWindow::onResize()
 
 bool RenderWindow::activate(bool active)
 {
+    if (active && !isOpen())
+    {
+        if (!closedDrawWarned.exchange(true))
+            err() << "Drawing into a closed window does nothing: check isOpen() before drawing"
+                  << std::endl;
+        return false;
+    }
     return setActive(active);
 }
 

@@ -15,11 +15,20 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 namespace standin::priv
 {
 namespace
 {
+// SendInput's callers may stamp their input; 0 asks for the system's time.
+thread_local DWORD callersStamp = 0;
+
+DWORD inputTime()
+{
+    return callersStamp != 0 ? callersStamp : currentTime();
+}
+
 // A point read and written whole by any thread. Both coordinates share one
 // 64-bit word, since a POINT's 4-byte alignment would make std::atomic<POINT>
 // a library call with some compilers.
@@ -52,6 +61,9 @@ struct MouseState
     HWND tracked = nullptr;
     DWORD trackedFlags = 0;
     DWORD hoverTime = HOVER_DEFAULT;
+    // Where and since when the cursor rests, for hover tracking.
+    POINT restingAt{0, 0};
+    DWORD restingSince = 0;
     UINT lastDown = 0;
     HWND lastDownWindow = nullptr;
     DWORD lastDownTime = 0;
@@ -62,6 +74,28 @@ MouseState& mouse()
 {
     static MouseState instance;
     return instance;
+}
+
+// Where ClipCursor keeps the cursor; the whole desktop while it is free.
+struct CursorClip
+{
+    std::mutex mutex;
+    bool clipped = false;
+    RECT area{};
+};
+
+CursorClip& cursorClip()
+{
+    static CursorClip instance;
+    return instance;
+}
+
+// The area the cursor may be in: its right and bottom edges are outside.
+RECT cursorArea()
+{
+    CursorClip& clip = cursorClip();
+    std::lock_guard<std::mutex> guard(clip.mutex);
+    return clip.clipped ? clip.area : RECT{0, 0, desktopWidth(), desktopHeight()};
 }
 
 // Set by SwapMouseButton: the physical left button then gives the right
@@ -310,8 +344,24 @@ void deliverWheel(DWORD thread, const RawInput& input, HWND window)
                          input.time, input.point});
 }
 
+// Moving further than the hover rectangle's half width (SPI_GETMOUSEHOVERWIDTH,
+// 4 pixels) starts the rest again.
+void noteRest(const RawInput& input)
+{
+    MouseState& state = mouse();
+    if (input.kind != RawInput::Kind::Move || !(state.trackedFlags & TME_HOVER))
+        return;
+    if (std::abs(input.point.x - state.restingAt.x) > 2 ||
+        std::abs(input.point.y - state.restingAt.y) > 2)
+    {
+        state.restingAt = input.point;
+        state.restingSince = input.time;
+    }
+}
+
 void cookMouse(DWORD thread, const RawInput& input)
 {
+    noteRest(input);
     const UINT base = input.kind == RawInput::Kind::Move ? WM_MOUSEMOVE : input.message;
     const bool wheel = input.kind == RawInput::Kind::Wheel;
     if (HWND capture = captureWindow())
@@ -397,9 +447,11 @@ void cookKey(DWORD thread, const RawInput& input)
     if (input.up)
         lParam |= static_cast<LPARAM>(1u << 31);
     noteKeyMessage(input.virtualKey, !input.up);
-    postInputMessage(thread,
-                     MSG{target, message, key, static_cast<LPARAM>(static_cast<DWORD>(lParam)),
-                         input.time, input.point});
+    const MSG msg{target,     message,    key, static_cast<LPARAM>(static_cast<DWORD>(lParam)),
+                  input.time, input.point};
+    if (key == VK_PACKET)
+        notePacketCharacter(msg, input.scanCode & 0xFFFF);
+    postInputMessage(thread, msg);
 }
 
 void cook(DWORD thread, const RawInput& input)
@@ -505,7 +557,7 @@ void queueButton(MouseButton button, bool down)
     input.data = button == MouseButton::Extra1   ? XBUTTON1
                  : button == MouseButton::Extra2 ? XBUTTON2
                                                  : 0;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -542,7 +594,7 @@ void queueKey(unsigned virtualKey, unsigned scanCode, bool extended, bool up,
     pressKeyState(virtualKey, !up);
     input.altDown = keyIsDown(VK_MENU);
     input.controlDown = keyIsDown(VK_CONTROL);
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 } // namespace
@@ -650,6 +702,43 @@ void checkMouseLeaveAt(HWND window, LRESULT hit)
         sendLeave(leaving, flags);
 }
 
+void checkMouseHover(DWORD thread)
+{
+    MouseState& state = mouse();
+    if (!state.tracked || !(state.trackedFlags & TME_HOVER))
+        return;
+    WindowPtr window = findWindow(state.tracked);
+    if (!window || window->thread != thread)
+        return;
+    const DWORD hoverTime = state.hoverTime == HOVER_DEFAULT ? 400 : state.hoverTime;
+    if (GetTickCount() - state.restingSince < hoverTime)
+        return;
+    const bool nonClient = (state.trackedFlags & TME_NONCLIENT) != 0;
+    const RECT area = nonClient ? windowRectOnScreen(*window) : clientRectOnScreen(*window);
+    if (!containsPoint(area, state.position))
+        return;
+    // Hovering is reported once; the caller asks again for more.
+    state.trackedFlags &= ~TME_HOVER;
+    const HWND target = state.tracked;
+    if (!(state.trackedFlags & TME_LEAVE))
+        state.tracked = nullptr;
+    POINT point = state.position;
+    if (!nonClient)
+        ScreenToClient(target, &point);
+    PostMessageW(target, nonClient ? WM_NCMOUSEHOVER : WM_MOUSEHOVER,
+                 nonClient ? static_cast<WPARAM>(HTCLIENT) : mouseKeyFlags(),
+                 MAKELPARAM(point.x, point.y));
+}
+
+void noticePointerOver(HWND handle)
+{
+    WindowPtr window = findWindow(handle);
+    const POINT position = mouse().position;
+    if (window && isVisibleOnScreen(*window) &&
+        containsPoint(windowRectOnScreen(*window), position))
+        standin::moveMouse(position.x, position.y);
+}
+
 void checkMouseLeave()
 {
     checkMouseLeaveAt(nullptr, HTNOWHERE);
@@ -708,6 +797,8 @@ KX_EXTERN_C BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track)
     state.tracked = track->hwndTrack;
     state.trackedFlags = track->dwFlags & (TME_LEAVE | TME_HOVER | TME_NONCLIENT);
     state.hoverTime = track->dwHoverTime;
+    state.restingAt = state.position;
+    state.restingSince = GetTickCount();
     // Leaving is reported at once when the cursor is not over the window.
     WindowPtr window = findWindow(track->hwndTrack);
     const RECT area = (state.trackedFlags & TME_NONCLIENT) ? windowRectOnScreen(*window)
@@ -728,6 +819,40 @@ KX_EXTERN_C BOOL WINAPI GetCursorPos(LPPOINT point)
 KX_EXTERN_C BOOL WINAPI SetCursorPos(int x, int y)
 {
     standin::moveMouse(x, y);
+    return TRUE;
+}
+
+// The clip is the rectangle's part on the desktop; the cursor is moved into
+// it at once.
+KX_EXTERN_C BOOL WINAPI ClipCursor(const RECT* rectangle)
+{
+    {
+        CursorClip& clip = cursorClip();
+        std::lock_guard<std::mutex> guard(clip.mutex);
+        clip.clipped = false;
+        if (rectangle)
+        {
+            const RECT desktop{0, 0, desktopWidth(), desktopHeight()};
+            clip.area =
+                RECT{std::max(rectangle->left, desktop.left), std::max(rectangle->top, desktop.top),
+                     std::min(rectangle->right, desktop.right),
+                     std::min(rectangle->bottom, desktop.bottom)};
+            clip.clipped = clip.area.left < clip.area.right && clip.area.top < clip.area.bottom;
+        }
+    }
+    const POINT position = mouse().position;
+    const RECT area = cursorArea();
+    if (position.x < area.left || position.x >= area.right || position.y < area.top ||
+        position.y >= area.bottom)
+        standin::moveMouse(position.x, position.y);
+    return TRUE;
+}
+
+KX_EXTERN_C BOOL WINAPI GetClipCursor(LPRECT rectangle)
+{
+    if (!rectangle)
+        return FALSE;
+    *rectangle = cursorArea();
     return TRUE;
 }
 
@@ -809,7 +934,10 @@ void sendKeyInput(const KEYBDINPUT& input)
         raw.virtualKey = VK_PACKET;
         raw.scanCode = input.wScan;
         raw.up = up;
-        raw.time = currentTime();
+        // With Alt held, typed text is a system key, as other keys are.
+        raw.altDown = keyIsDown(VK_MENU);
+        raw.controlDown = keyIsDown(VK_CONTROL);
+        raw.time = inputTime();
         queueRawInput(raw);
         return;
     }
@@ -831,9 +959,16 @@ KX_EXTERN_C UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size)
     for (UINT i = 0; i < count; ++i)
     {
         if (inputs[i].type == INPUT_MOUSE)
+        {
+            callersStamp = inputs[i].mi.time;
             sendMouseInput(inputs[i].mi);
+        }
         else if (inputs[i].type == INPUT_KEYBOARD)
+        {
+            callersStamp = inputs[i].ki.time;
             sendKeyInput(inputs[i].ki);
+        }
+        callersStamp = 0;
     }
     return count;
 }
@@ -868,14 +1003,15 @@ namespace standin
 {
 void moveMouse(int x, int y)
 {
-    // The cursor stays on the desktop.
-    x = std::clamp(x, 0, desktopWidth() - 1);
-    y = std::clamp(y, 0, desktopHeight() - 1);
+    // The cursor stays on the desktop, inside its clip.
+    const RECT area = cursorArea();
+    x = std::clamp(x, static_cast<int>(area.left), static_cast<int>(area.right) - 1);
+    y = std::clamp(y, static_cast<int>(area.top), static_cast<int>(area.bottom) - 1);
     mouse().position = POINT{x, y};
     RawInput input;
     input.kind = RawInput::Kind::Move;
     input.point = mouse().position;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -903,7 +1039,7 @@ void turnWheel(int delta, bool horizontal)
     input.point = mouse().position;
     input.message = horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
     input.data = static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta)));
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -926,7 +1062,7 @@ void typeUnit(wchar_t unit)
         input.virtualKey = VK_PACKET;
         input.scanCode = static_cast<UINT>(unit) & 0xFFFF;
         input.up = up;
-        input.time = currentTime();
+        input.time = inputTime();
         queueRawInput(input);
     }
 }
@@ -937,7 +1073,7 @@ void switchApplication(HWND window)
     input.kind = RawInput::Kind::Foreground;
     input.window = window;
     input.point = mouse().position;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 

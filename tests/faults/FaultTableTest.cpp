@@ -574,30 +574,6 @@ const std::map<std::string, Layer> platformCalls = {
 // Calls that give something back: when they fail, the thing stays.
 const std::set<std::string> releaseCalls = {"DestroyWindow", "ReleaseDC", "wglDeleteContext"};
 
-// Failures whose unsound result is being mended in the library's read-back
-// and render-texture code: the row still runs and must not crash or leak,
-// and its shortfall is printed instead of failing. Remove a row once it
-// holds.
-struct KnownFault
-{
-    const char* scenario;
-    const char* call;
-};
-const KnownFault knownFaults[] = {
-    {"texture read back", "glGetTexImage"},
-    {"render texture", "glGetTexImage"},
-    {"window capture", "glReadPixels"},
-    {"render texture", "glGenFramebuffersEXT"},
-};
-
-bool isKnownFault(const Scenario& scenario, const std::string& call)
-{
-    for (const KnownFault& known : knownFaults)
-        if (call == known.call && std::string(scenario.name) == known.scenario)
-            return true;
-    return false;
-}
-
 bool isGlName(const std::string& name)
 {
     return name.compare(0, 2, "gl") == 0;
@@ -710,12 +686,7 @@ void expectSound(const Scenario& scenario, const Injection& injection, const Out
         !isGlName(injection.name) || scenario.checkedGlCalls.count(injection.name) != 0;
     // Whatever went wrong is told in a line, whether or not a result said so.
     const bool silentlyWrong = !outcome.sound && outcome.printed.empty();
-    if (checked && silentlyWrong && isKnownFault(scenario, injection.name))
-    {
-        std::printf("known fault, being mended: %s, %s gives a wrong result without a line\n",
-                    scenario.name, describe(injection).c_str());
-    }
-    else if (checked)
+    if (checked)
     {
         EXPECT_FALSE(silentlyWrong) << "a wrong result without a line";
     }
