@@ -90,7 +90,10 @@ TEST(CursorImageProbe, ACursorFromBitmapsKeepsItsHotspotAndSize)
     EXPECT_TRUE(DeleteObject(read.hbmColor));
     EXPECT_TRUE(DeleteObject(read.hbmMask));
 
-    EXPECT_EQ(SetCursor(cursor), GetCursor());
+    // Read first: the order in which a call's arguments are evaluated is
+    // the compiler's choice.
+    const HCURSOR previous = GetCursor();
+    EXPECT_EQ(SetCursor(cursor), previous);
     EXPECT_EQ(GetCursor(), cursor);
     SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
     EXPECT_TRUE(DestroyCursor(cursor));
