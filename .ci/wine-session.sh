@@ -11,17 +11,18 @@ wine_session_start() {
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     export WINEARCH=win64
 
-    local display=90
-    while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-        display=$((display + 1))
-    done
-    Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    # The server picks a free display and writes its number once it accepts
+    # connections; up to 30 seconds are given for that.
+    local number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=":$display"
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X${display}" ] && break
-        sleep 0.1
+    local deadline=$((SECONDS + 30))
+    while [ ! -s "$number_file" ] && [ $SECONDS -lt $deadline ]; do
+        sleep 0.05
     done
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    rm -f "$number_file"
 
     if [ ! -d "$WINEPREFIX/drive_c" ]; then
         mkdir -p "$WINEPREFIX"

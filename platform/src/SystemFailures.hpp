@@ -11,6 +11,10 @@ namespace standin::priv
     X(TlsAlloc)                                                                                    \
     X(TlsSetValue)                                                                                 \
     X(CreateWindowExA)                                                                             \
+    X(CreateWindowExW)                                                                             \
+    X(RegisterClassExW)                                                                            \
+    X(ChangeDisplaySettingsW)                                                                      \
+    X(CreateIcon)                                                                                  \
     X(GetDC)                                                                                       \
     X(ReleaseDC)                                                                                   \
     X(SetWindowLongPtrW)                                                                           \

@@ -1,4 +1,5 @@
 // Window classes: registration, lookup by name or atom, the system classes.
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -33,7 +34,9 @@ bool sameName(const std::wstring& a, const std::wstring& b)
 
 HINSTANCE normalInstance(HINSTANCE instance)
 {
-    return instance ? instance : GetModuleHandleW(nullptr);
+    // The A form: the W one is failable, and the stand-in's own lookups must
+    // neither fail nor be counted as the program's calls.
+    return instance ? instance : GetModuleHandleA(nullptr);
 }
 
 std::shared_ptr<WindowClass> findOwnClass(const std::wstring& name, HINSTANCE instance)
@@ -218,6 +221,8 @@ KX_EXTERN_C ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass)
 
 KX_EXTERN_C ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(RegisterClassExW))
+        return 0;
     if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXW))
     {
         SetLastError(ERROR_INVALID_PARAMETER);

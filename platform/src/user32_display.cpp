@@ -223,8 +223,13 @@ KX_EXTERN_C BOOL WINAPI EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumbe
     return TRUE;
 }
 
+// A failure injected here is the documented DISP_CHANGE_FAILED (the display
+// driver failed the mode); the last error is set too, though callers read
+// only the result.
 KX_EXTERN_C LONG WINAPI ChangeDisplaySettingsW(DEVMODEW* mode, DWORD flags)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(ChangeDisplaySettingsW))
+        return DISP_CHANGE_FAILED;
     return changeMode(mode, flags);
 }
 

@@ -2,6 +2,7 @@
 // and shcore's SetProcessDpiAwareness, which callers look up by name).
 #include "Bitmaps.hpp"
 #include "ModuleTable.hpp"
+#include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
 #include <standin/window_control.hpp>
@@ -123,6 +124,8 @@ std::vector<std::uint8_t> colourOfMonochrome(int width, int height, const BYTE* 
 KX_EXTERN_C HICON WINAPI CreateIcon(HINSTANCE instance, int width, int height, BYTE planes,
                                     BYTE bitsPerPixel, const BYTE* andBits, const BYTE* xorBits)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(CreateIcon))
+        return nullptr;
     (void)instance;
     (void)andBits;
     const bool depthKnown = bitsPerPixel == 32 || bitsPerPixel == 1;

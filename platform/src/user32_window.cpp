@@ -443,6 +443,8 @@ KX_EXTERN_C HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWST
                                         DWORD style, int x, int y, int width, int height,
                                         HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
+    if (STANDIN_SYSTEM_CALL_FAILS(CreateWindowExW))
+        return nullptr;
     CreateRequest request{exStyle,    classNameOf(className),
                           style,      x,
                           y,          width,

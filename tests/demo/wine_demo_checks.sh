@@ -64,9 +64,13 @@ cd "$build/app"
 "$WINE" "$demo" 2>"$scratch/quit-stderr.txt" &
 demo_pid=$!
 check "the main window \"KELMO Win32\" is on the screen" wait_for_window "KELMO Win32"
-sleep 1
 screen="$scratch/screen.xwd"
-xwd -root -silent >"$screen"
+# The frame, the client area and the button, once Wine has drawn them all.
+drawn() {
+    xwd -root -silent >"$screen" && differ 208 692 100 100 && differ 400 210 208 692 &&
+        differ 803 672 208 692 && dark_pixels_in_button 2>/dev/null
+}
+eventually 20 drawn
 # The client area starts at +203+222; the button's centre is at 803,682.
 check "the main window's client area differs from the desktop" differ 208 692 100 100
 check "the caption differs from the client area" differ 400 210 208 692

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <thread>
 
 using namespace eventtest;
@@ -300,7 +301,8 @@ TEST_F(Translation, FrameDragWithTheMouseReportsOneResize)
                 return true;
         return false;
     };
-    for (int i = 0; i < 300 && !sawExit(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!sawExit() && std::chrono::steady_clock::now() < deadline)
     {
         TestWindow::pump();
         Sleep(10);

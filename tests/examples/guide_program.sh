@@ -49,16 +49,23 @@ cd "$build/guide-mingw"
 "$WINE" ./hello.exe &
 pid=$!
 rc=1
-if wait_for_window "KELMO sprite"; then
-    sleep 1.5
+# The screen compared with the picture until it shows the frame (20 s at most).
+compare_screen() {
     xwd -root -silent >screen.xwd
     result=$("$WINE" "$build/mingw/tests/examples/example_check.exe" screen.xwd "$picture" "$colour" |
         tr -d '\r')
-    rc=${PIPESTATUS[0]}
+    return "${PIPESTATUS[0]}"
+}
+if wait_for_window "KELMO sprite"; then
+    eventually 20 compare_screen
+    rc=$?
     echo "$result"
     read -r x y w h < <(client_area "$result")
-    [ -n "${x:-}" ] && xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1 && sleep 0.3 &&
+    if [ -n "${x:-}" ]; then
+        xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+        eventually 5 focused_on "KELMO sprite"
         xdotool key Escape
+    fi
 fi
 wait_for_exit "$pid" 20
 status=$?

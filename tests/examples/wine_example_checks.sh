@@ -35,21 +35,35 @@ pixel_is() { # pixel_is <description> <screenshot> <x> <y> <r,g,b>
     fi
 }
 
+# shows <screenshot> <x> <y> <r,g,b>: takes a screenshot; whether that pixel
+# of it has the colour.
+shows() {
+    xwd -root -silent >"$1" && "$WINE" "$check" "$1" --pixel "$2" "$3" "$4" >/dev/null 2>&1
+}
+
 # The sprite example's input: a click of the left button puts the ball under
-# the cursor, and the right arrow held down moves it away from there.
+# the cursor, and the right arrow held down (as a hand holds it) moves it
+# away from there. Each screenshot is taken once the frame shows the change,
+# or after 10 seconds.
 sprite_input_checks() {
     local cx=$((x + 80)) cy=$((y + 60)) shot="$scratch/sprite-input.xwd"
     xdotool mousemove $cx $cy click 1
-    sleep 0.5
-    xwd -root -silent >"$shot"
+    eventually 10 shows "$shot" $cx $cy 250,130,30
     pixel_is "sprite: a click puts the ball's orange middle under the cursor" "$shot" $cx $cy 250,130,30
     pixel_is "sprite: the middle of the window is empty then" "$shot" $((x + w / 2)) $((y + h / 2)) 40,110,60
     xdotool keydown Right
     sleep 0.6
     xdotool keyup Right
-    sleep 0.3
-    xwd -root -silent >"$shot"
+    eventually 10 shows "$shot" $cx $cy 40,110,60
     pixel_is "sprite: the right arrow held down moves the ball from there" "$shot" $cx $cy 40,110,60
+}
+
+# compare_screen <example> <colour>: a screenshot compared with the example's
+# picture; the comparison's line in $result.
+compare_screen() {
+    xwd -root -silent >"$screen"
+    result=$("$WINE" "$check" "$screen" "$root/docs/images/example-$1.png" "$2" | tr -d '\r')
+    return "${PIPESTATUS[0]}"
 }
 
 
@@ -68,12 +82,9 @@ while IFS='|' read -r example colour title; do
         wait "$pid" 2>/dev/null
         continue
     fi
-    sleep 1.5
+    # The first frames reach the X screen at Wine's pace.
     screen="$scratch/$example.xwd"
-    xwd -root -silent >"$screen"
-    result=$("$WINE" "$check" "$screen" "$root/docs/images/example-$example.png" "$colour" |
-        tr -d '\r')
-    if [ "${PIPESTATUS[0]}" -eq 0 ]; then
+    if eventually 20 compare_screen "$example" "$colour"; then
         echo "ok: $example: $result"
     else
         failed "$example: $result"
@@ -85,7 +96,7 @@ while IFS='|' read -r example colour title; do
     fi
     if [ -n "${x:-}" ]; then
         xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-        sleep 0.3
+        eventually 5 focused_on "$title"
         xdotool key Escape
     fi
     wait_for_exit "$pid" 20

@@ -1,19 +1,30 @@
-// The failing machine: each platform call that the library makes while it
-// sets up a render window over a native window, loads a texture, draws a
-// sprite and presents the frame is made to fail, once at each of its calls
-// and at all of them, and each time the outcome must be sound: no crash or
-// hang, the caller told (false, or a line on the error stream) whenever the
-// frame is not what was drawn, the application's window alive, and no
-// window, device context or rendering context left afterwards.
+// The failing machine: each platform call that the library makes in a
+// scenario is made to fail, once at each of its calls and at all of them,
+// and each time the outcome must be sound: no crash or hang, the caller told
+// (false, or a line on the error stream that docs/error-lines.md lists)
+// whenever the result is not what was asked for, the application's window
+// alive, and no window, device context, rendering context or display mode
+// left afterwards. The scenarios: a render window set up over a native
+// window with a texture loaded, a sprite drawn and the frame presented (the
+// first and fullest one); a window and a render window the library makes
+// (with an icon); a fullscreen window; a render texture; a font's glyphs and
+// text; a shader; a texture read back; a window's frame captured.
 //
 // Every case runs in a forked child, so that each one starts from a process
 // in which nothing was loaded or cached yet.
 #include "ErrCapture.hpp"
 #include "ImageFixtures.hpp"
 
+#include <kelmo/graphics/Font.hpp>
+#include <kelmo/graphics/RectangleShape.hpp>
+#include <kelmo/graphics/RenderTexture.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
+#include <kelmo/graphics/Shader.hpp>
 #include <kelmo/graphics/Sprite.hpp>
+#include <kelmo/graphics/Text.hpp>
 #include <kelmo/graphics/Texture.hpp>
+#include <kelmo/window/VideoMode.hpp>
+#include <kelmo/window/Window.hpp>
 
 #include <standin/failure_control.hpp>
 #include <standin/gl_control.hpp>
@@ -32,7 +43,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,7 +53,12 @@
 
 namespace
 {
-const char* const pictureFile = "fault-picture.png";
+// One picture per process: ctest runs the table in two processes at once.
+const std::string& pictureFile()
+{
+    static const std::string name = "fault-picture-" + std::to_string(getpid()) + ".png";
+    return name;
+}
 constexpr int pictureSize = 16;
 constexpr std::uint32_t pictureColour = 0xFF2080E0; // 0xAABBGGRR
 
@@ -59,26 +77,30 @@ struct Injection
     int times = 0; // 0: nothing injected; -1: every call
 };
 
-// What one run of the three phases gave.
+// What one run of a scenario gave.
 struct Outcome
 {
-    bool finished = false; // the child reported back (no crash, no hang)
-    bool loaded = false;
-    bool drawn = false; // the presented frame shows the sprite
+    bool finished = false;  // the child reported back (no crash, no hang)
+    bool succeeded = false; // every operation of the scenario said it succeeded
+    bool sound = false;     // and the result is what was asked for
     bool applicationWindowAlive = false;
+    bool displayKept = false; // the display's mode is the desktop's again
+    bool classLeft = false;   // the library's window class is still registered
     int windowsLeft = 0;
     int deviceContextsLeft = 0;
     int contextsLeft = 0;
     std::string printed;
-    std::map<std::string, int> calls; // platform calls of the phases, by name
+    std::map<std::string, int> calls; // platform calls of the scenario, by name
 };
 
 DWORD systemError(const std::string& name)
 {
     if (name == "TlsAlloc")
         return ERROR_NO_MORE_ITEMS;
-    if (name == "CreateWindowExA")
+    if (name == "CreateWindowExA" || name == "CreateWindowExW" || name == "CreateIcon")
         return ERROR_NOT_ENOUGH_MEMORY;
+    if (name == "RegisterClassExW")
+        return ERROR_CLASS_ALREADY_EXISTS;
     return ERROR_INVALID_PARAMETER;
 }
 
@@ -119,8 +141,238 @@ std::map<std::string, int> callsMade()
     return calls;
 }
 
-// The three phases with `injection` armed, in the calling (child) process.
-Outcome runPhases(const Injection& injection, bool discover)
+// What a scenario's operations said and whether their result is right.
+struct Result
+{
+    bool succeeded = false;
+    bool sound = false;
+};
+
+// A scenario runs its operations with the failure armed; `done` is called
+// once they have run and before anything is torn down, and disarms.
+struct Scenario
+{
+    const char* name;
+    std::function<Result(HWND native, const std::function<void()>& done)> run;
+    // The OpenGL calls whose failure the library checks in this scenario;
+    // drawing commands report errors only through glGetError, which nothing
+    // polls, so their failures need no more than a sound process.
+    std::set<std::string> checkedGlCalls;
+};
+
+const kx::Color fillColour(0x20, 0x80, 0xE0, 0xFF);
+constexpr std::uint32_t fillPixel = 0xFFE08020; // fillColour as 0xAABBGGRR
+
+bool showsFill(HWND window, int x, int y)
+{
+    return window != nullptr && standin::clientPixel(window, x, y) == fillPixel;
+}
+
+bool isFill(const kx::Image& image, unsigned x, unsigned y)
+{
+    return image.getSize().x > x && image.getSize().y > y && image.getPixel(x, y) == fillColour;
+}
+
+// A render window over the application's window: a texture loaded, a sprite
+// drawn, the frame presented.
+Result nativeRenderWindow(HWND native, const std::function<void()>& done)
+{
+    kx::RenderWindow window(native);
+    kx::Texture texture;
+    const bool loaded = texture.loadFromFile(pictureFile());
+    kx::Sprite sprite(texture);
+    sprite.setPosition(8, 8);
+    window.clear(kx::Color(0, 0, 0, 255));
+    window.draw(sprite);
+    window.display();
+    done();
+    const bool drawn = standin::clientPixel(native, 10, 10) == pictureColour &&
+                       standin::clientPixel(native, 40, 40) == 0xFF000000;
+    return {loaded, drawn};
+}
+
+// The icon the library-made windows set: 16 x 16 of the fill colour.
+const std::vector<std::uint8_t>& iconPixels()
+{
+    static const std::vector<std::uint8_t> pixels = []
+    {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 16 * 16; ++i)
+            rgba.insert(rgba.end(), {0x20, 0x80, 0xE0, 0xFF});
+        return rgba;
+    }();
+    return pixels;
+}
+
+// A plain window the library makes, with an icon, then a render window it
+// makes, cleared and presented.
+Result libraryWindows(HWND, const std::function<void()>& done)
+{
+    kx::Window plain(kx::VideoMode(200, 150, 32), "fault plain");
+    plain.setIcon(16, 16, iconPixels().data());
+    const bool plainOpen = plain.isOpen() && plain.getSize() == kx::Vector2u(200, 150);
+    kx::RenderWindow window(kx::VideoMode(160, 120, 32), "fault");
+    window.setIcon(16, 16, iconPixels().data());
+    window.clear(fillColour);
+    window.display();
+    done();
+    const HWND handle = window.isOpen() ? window.getSystemHandle() : nullptr;
+    RECT client{};
+    const bool sized = handle != nullptr && GetClientRect(handle, &client) && client.right == 160 &&
+                       client.bottom == 120;
+    const bool open = plain.isOpen() && window.isOpen();
+    return {open, plainOpen && sized && showsFill(handle, 5, 5) && showsFill(handle, 155, 115)};
+}
+
+// A fullscreen render window at the desktop's size, cleared and presented.
+Result fullscreenWindow(HWND, const std::function<void()>& done)
+{
+    kx::RenderWindow window(kx::VideoMode(1920, 1080, 32), "fault fullscreen",
+                            kx::Style::Fullscreen);
+    window.clear(fillColour);
+    window.display();
+    done();
+    const HWND handle = window.isOpen() ? window.getSystemHandle() : nullptr;
+    return {window.isOpen(), showsFill(handle, 5, 5) && showsFill(handle, 1000, 700)};
+}
+
+// A render texture cleared and read back through its texture.
+Result renderTexture(HWND, const std::function<void()>& done)
+{
+    kx::RenderTexture target;
+    const bool created = target.create(32, 24);
+    target.clear(fillColour);
+    target.display();
+    const kx::Image image = target.getTexture().copyToImage();
+    done();
+    const bool read = image.getSize() == kx::Vector2u(32, 24);
+    return {created && read, read && isFill(image, 3, 3) && isFill(image, 30, 20)};
+}
+
+// A font's glyph and kerning queries, and text drawn into a render window
+// over the application's window.
+Result fontAndText(HWND native, const std::function<void()>& done)
+{
+    kx::RenderWindow window(native);
+    kx::Font font;
+    const bool loaded = font.loadFromFile(KELMO_TEST_FONT);
+    const kx::Glyph& glyph = font.getGlyph(U'H', 30);
+    kx::Text text("HH", font, 30);
+    text.setFillColor(fillColour);
+    text.setPosition(2, 2);
+    window.clear(kx::Color(0, 0, 0, 255));
+    window.draw(text);
+    window.display();
+    done();
+    bool inked = false;
+    for (int y = 0; y < 40 && !inked; ++y)
+        for (int x = 0; x < 50 && !inked; ++x)
+            inked = standin::clientPixel(native, x, y) == fillPixel;
+    const bool glyphMade = glyph.textureRect.width > 0 && glyph.textureRect.height > 0;
+    return {loaded, glyphMade && inked};
+}
+
+const char* const vertexSource = R"(
+void main()
+{
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+}
+)";
+const char* const fragmentSource = R"(
+uniform vec4 colour;
+void main()
+{
+    gl_FragColor = colour;
+}
+)";
+
+// A shader made, given a uniform and used to draw a rectangle into a render
+// window over the application's window.
+Result shaderDraw(HWND native, const std::function<void()>& done)
+{
+    kx::RenderWindow window(native);
+    kx::Shader shader;
+    const bool loaded = shader.loadFromMemory(vertexSource, fragmentSource);
+    shader.setUniform("colour", kx::Glsl::Vec4(fillColour));
+    kx::RectangleShape rectangle(kx::Vector2f(30, 30));
+    rectangle.setFillColor(kx::Color::White);
+    window.clear(kx::Color(0, 0, 0, 255));
+    kx::RenderStates states;
+    states.shader = &shader;
+    window.draw(rectangle, states);
+    window.display();
+    done();
+    return {loaded,
+            showsFill(native, 10, 10) && standin::clientPixel(native, 40, 40) == 0xFF000000};
+}
+
+// A texture loaded and read back.
+Result textureReadBack(HWND native, const std::function<void()>& done)
+{
+    kx::RenderWindow window(native);
+    kx::Texture texture;
+    const bool loaded = texture.loadFromFile(pictureFile());
+    const kx::Image image = texture.copyToImage();
+    done();
+    const bool read = image.getSize() == kx::Vector2u(pictureSize, pictureSize);
+    const kx::Color picture(0xE0, 0x80, 0x20, 0xFF);
+    return {loaded && read, read && image.getPixel(3, 3) == picture &&
+                                image.getPixel(pictureSize - 1, pictureSize - 1) == picture};
+}
+
+// A render window over the application's window cleared and captured.
+Result windowCapture(HWND native, const std::function<void()>& done)
+{
+    kx::RenderWindow window(native);
+    window.clear(fillColour);
+    const kx::Image image = window.capture();
+    done();
+    const bool read = image.getSize() == kx::Vector2u(64, 64);
+    return {read, read && isFill(image, 2, 2) && isFill(image, 60, 60)};
+}
+
+const std::set<std::string> textureStorageCalls = {"glGenTextures", "glTexImage2D",
+                                                   "glTexSubImage2D"};
+
+std::set<std::string> withTextureStorage(std::set<std::string> calls)
+{
+    calls.insert(textureStorageCalls.begin(), textureStorageCalls.end());
+    return calls;
+}
+
+const Scenario scenarios[] = {
+    {"render window over a native window", nativeRenderWindow, textureStorageCalls},
+    {"library-made windows", libraryWindows, {}},
+    {"fullscreen window", fullscreenWindow, {}},
+    {"render texture", renderTexture,
+     withTextureStorage({"glGenFramebuffersEXT", "glCheckFramebufferStatusEXT", "glGetTexImage"})},
+    {"font and text", fontAndText, textureStorageCalls},
+    {"shader",
+     shaderDraw,
+     {"glCreateProgramObjectARB", "glCreateShaderObjectARB", "glCompileShaderARB",
+      "glLinkProgramARB"}},
+    {"texture read back", textureReadBack, withTextureStorage({"glGetTexImage"})},
+    {"window capture", windowCapture, {"glReadPixels"}},
+};
+
+const Scenario& scenarioNamed(const std::string& name)
+{
+    for (const Scenario& scenario : scenarios)
+        if (name == scenario.name)
+            return scenario;
+    return scenarios[0];
+}
+
+bool desktopModeIsCurrent()
+{
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    return EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) &&
+           mode.dmPelsWidth == 1920 && mode.dmPelsHeight == 1080;
+}
+
+// The scenario with `injection` armed, in the calling (child) process.
+Outcome runScenario(const Scenario& scenario, const Injection& injection, bool discover)
 {
     Outcome outcome;
     const int windowsBefore = standin::liveWindows();
@@ -134,28 +386,25 @@ Outcome runPhases(const Injection& injection, bool discover)
         standin::countSystemCalls(true);
     }
     arm(injection);
+    // Teardown is not part of the scenario: it runs without failures.
+    const auto done = [&]
     {
-        kx::RenderWindow window(native);
-        kx::Texture texture;
-        outcome.loaded = texture.loadFromFile(pictureFile);
-        kx::Sprite sprite(texture);
-        sprite.setPosition(8, 8);
-        window.clear(kx::Color(0, 0, 0, 255));
-        window.draw(sprite);
-        window.display();
         if (discover)
             outcome.calls = callsMade();
-        // Teardown is not one of the phases: it runs without failures.
         disarm();
-        outcome.drawn = standin::clientPixel(native, 10, 10) == pictureColour &&
-                        standin::clientPixel(native, 40, 40) == 0xFF000000;
-    }
+    };
+    const Result result = scenario.run(native, done);
+    outcome.succeeded = result.succeeded;
+    outcome.sound = result.sound;
     outcome.printed = capture.text();
     outcome.applicationWindowAlive = IsWindow(native) != FALSE;
     DestroyWindow(native);
     outcome.windowsLeft = standin::liveWindows() - windowsBefore;
     outcome.deviceContextsLeft = standin::liveDeviceContexts() - deviceContextsBefore;
     outcome.contextsLeft = standin::liveRenderingContexts();
+    outcome.displayKept = desktopModeIsCurrent();
+    WNDCLASSW windowClass{};
+    outcome.classLeft = GetClassInfoW(GetModuleHandleW(nullptr), L"KelmoWindow", &windowClass);
     outcome.finished = true;
     return outcome;
 }
@@ -187,8 +436,9 @@ std::string unescaped(const std::string& text)
 void writeOutcome(int fd, const Outcome& outcome)
 {
     std::ostringstream text;
-    text << "loaded " << outcome.loaded << "\ndrawn " << outcome.drawn << "\nalive "
-         << outcome.applicationWindowAlive << "\nwindows " << outcome.windowsLeft << "\ndcs "
+    text << "succeeded " << outcome.succeeded << "\nsound " << outcome.sound << "\nalive "
+         << outcome.applicationWindowAlive << "\ndisplay " << outcome.displayKept << "\nclass "
+         << outcome.classLeft << "\nwindows " << outcome.windowsLeft << "\ndcs "
          << outcome.deviceContextsLeft << "\ncontexts " << outcome.contextsLeft << "\nprinted "
          << escaped(outcome.printed) << "\n";
     for (const auto& call : outcome.calls)
@@ -214,12 +464,16 @@ Outcome readOutcome(const std::string& text)
         const std::size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
-        if (key == "loaded")
-            outcome.loaded = value == "1";
-        else if (key == "drawn")
-            outcome.drawn = value == "1";
+        if (key == "succeeded")
+            outcome.succeeded = value == "1";
+        else if (key == "sound")
+            outcome.sound = value == "1";
         else if (key == "alive")
             outcome.applicationWindowAlive = value == "1";
+        else if (key == "display")
+            outcome.displayKept = value == "1";
+        else if (key == "class")
+            outcome.classLeft = value == "1";
         else if (key == "windows")
             outcome.windowsLeft = std::stoi(value);
         else if (key == "dcs")
@@ -240,9 +494,9 @@ Outcome readOutcome(const std::string& text)
     return outcome;
 }
 
-// Runs the phases in a child process; a child that crashes or hangs (20 s)
+// Runs the scenario in a child process; a child that crashes or hangs (20 s)
 // reports nothing, and the outcome is not finished.
-Outcome runInChild(const Injection& injection, bool discover = false)
+Outcome runInChild(const Scenario& scenario, const Injection& injection, bool discover = false)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -253,7 +507,7 @@ Outcome runInChild(const Injection& injection, bool discover = false)
     {
         close(pipeEnds[0]);
         alarm(20);
-        writeOutcome(pipeEnds[1], runPhases(injection, discover));
+        writeOutcome(pipeEnds[1], runScenario(scenario, injection, discover));
         close(pipeEnds[1]);
         _exit(0);
     }
@@ -276,23 +530,21 @@ void writePicture()
     for (int i = 0; i < pictureSize * pictureSize; ++i)
         rgba.insert(rgba.end(), {0xE0, 0x80, 0x20, 0xFF});
     const fixtures::Bytes png = fixtures::encodePng(pictureSize, pictureSize, rgba);
-    std::ofstream(pictureFile, std::ios::binary)
+    std::ofstream(pictureFile(), std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
-// The OpenGL calls whose failure the library checks: those that make and
-// fill a texture's storage. Drawing commands report errors only through
-// glGetError, which a frame does not poll; their failures need no more than
-// a sound process.
-const std::set<std::string> checkedGlCalls = {"glGenTextures", "glTexImage2D", "glTexSubImage2D"};
-
-// Every GDI, WGL, kernel32 and user32 call the phases make, and how it is
-// failed; a call of these phases that is missing here fails the test, so the
+// Every GDI, WGL, kernel32 and user32 call the scenarios make, and how it is
+// failed; a call of a scenario that is missing here fails the test, so the
 // table keeps up with the library.
 const std::map<std::string, Layer> platformCalls = {
     {"TlsAlloc", Layer::System},
     {"TlsSetValue", Layer::System},
     {"CreateWindowExA", Layer::System},
+    {"CreateWindowExW", Layer::System},
+    {"RegisterClassExW", Layer::System},
+    {"ChangeDisplaySettingsW", Layer::System},
+    {"CreateIcon", Layer::System},
     {"GetDC", Layer::System},
     {"ReleaseDC", Layer::System},
     {"SetWindowLongPtrW", Layer::System},
@@ -336,15 +588,87 @@ std::string describe(const Injection& injection)
     return text.str();
 }
 
-void expectSound(const Injection& injection, const Outcome& outcome)
+std::string summary(const Outcome& outcome)
 {
-    SCOPED_TRACE(describe(injection) + ": loaded " + std::to_string(outcome.loaded) + ", drawn " +
-                 std::to_string(outcome.drawn) + ", left " + std::to_string(outcome.windowsLeft) +
-                 " windows, " + std::to_string(outcome.deviceContextsLeft) + " DCs, " +
-                 std::to_string(outcome.contextsLeft) + " contexts, printed \"" +
-                 escaped(outcome.printed) + "\"");
+    return "succeeded " + std::to_string(outcome.succeeded) + ", sound " +
+           std::to_string(outcome.sound) + ", left " + std::to_string(outcome.windowsLeft) +
+           " windows, " + std::to_string(outcome.deviceContextsLeft) + " DCs, " +
+           std::to_string(outcome.contextsLeft) + " contexts, display kept " +
+           std::to_string(outcome.displayKept) + ", class left " +
+           std::to_string(outcome.classLeft) + ", printed \"" + escaped(outcome.printed) + "\"";
+}
+
+// The lines docs/error-lines.md lists, as patterns: each `code` span of a
+// table row's first cell, its <placeholders> and "..." standing for any text.
+std::vector<std::regex> listedLines()
+{
+    std::vector<std::regex> patterns;
+    std::ifstream file(KELMO_ERROR_LINES);
+    for (std::string row; std::getline(file, row);)
+    {
+        if (row.compare(0, 3, "| `") != 0)
+            continue;
+        const std::string cell = row.substr(0, row.find(" |", 2));
+        for (std::size_t open = cell.find('`'); open != std::string::npos;)
+        {
+            const std::size_t close = cell.find('`', open + 1);
+            if (close == std::string::npos)
+                break;
+            const std::string line = cell.substr(open + 1, close - open - 1);
+            std::string pattern = "^";
+            for (std::size_t i = 0; i < line.size(); ++i)
+            {
+                if (line[i] == '<' && line.find('>', i) != std::string::npos)
+                {
+                    pattern += ".*";
+                    i = line.find('>', i);
+                }
+                else if (line.compare(i, 3, "...") == 0)
+                {
+                    pattern += ".*";
+                    i += 2;
+                }
+                else if (std::string("\\^$.|?*+()[]{}").find(line[i]) != std::string::npos)
+                    pattern += std::string("\\") + line[i];
+                else
+                    pattern += line[i];
+            }
+            patterns.emplace_back(pattern);
+            open = cell.find('`', close + 1);
+        }
+    }
+    return patterns;
+}
+
+// The printed lines that docs/error-lines.md does not list. Empty lines (the
+// system's error texts end in a line break) and the lines that follow a
+// listed line ending in ':' (a driver's log) are not lines of their own.
+std::vector<std::string> unlistedLines(const std::string& printed)
+{
+    static const std::vector<std::regex> patterns = listedLines();
+    std::vector<std::string> unlisted;
+    std::istringstream text(printed);
+    bool inLog = false;
+    for (std::string line; std::getline(text, line);)
+    {
+        if (line.empty() || inLog)
+            continue;
+        bool listed = false;
+        for (const std::regex& pattern : patterns)
+            listed = listed || std::regex_search(line, pattern);
+        if (!listed)
+            unlisted.push_back(line);
+        inLog = listed && line.back() == ':';
+    }
+    return unlisted;
+}
+
+void expectSound(const Scenario& scenario, const Injection& injection, const Outcome& outcome)
+{
+    SCOPED_TRACE(std::string(scenario.name) + ", " + describe(injection) + ": " + summary(outcome));
     ASSERT_TRUE(outcome.finished) << "crashed or hung";
     EXPECT_TRUE(outcome.applicationWindowAlive);
+    EXPECT_TRUE(outcome.displayKept);
     // What the platform refuses to destroy stays; the library says so.
     if (releaseCalls.count(injection.name) != 0)
     {
@@ -355,12 +679,16 @@ void expectSound(const Injection& injection, const Outcome& outcome)
         EXPECT_EQ(outcome.windowsLeft, 0);
         EXPECT_EQ(outcome.deviceContextsLeft, 0);
         EXPECT_EQ(outcome.contextsLeft, 0);
+        EXPECT_FALSE(outcome.classLeft);
     }
-    const bool checked = !isGlName(injection.name) || checkedGlCalls.count(injection.name) != 0;
-    if (checked && !outcome.drawn)
+    EXPECT_EQ(unlistedLines(outcome.printed), std::vector<std::string>{});
+    const bool checked =
+        !isGlName(injection.name) || scenario.checkedGlCalls.count(injection.name) != 0;
+    // Whatever went wrong is told in a line, whether or not a result said so.
+    const bool silentlyWrong = !outcome.sound && outcome.printed.empty();
+    if (checked)
     {
-        EXPECT_TRUE(!outcome.loaded || !outcome.printed.empty())
-            << "a frame without the sprite, reported as success";
+        EXPECT_FALSE(silentlyWrong) << "a wrong result without a line";
     }
     // A line per failed operation, never one per retry of a loop.
     EXPECT_LE(std::count(outcome.printed.begin(), outcome.printed.end(), '\n'), 40);
@@ -372,63 +700,140 @@ protected:
     static void SetUpTestSuite()
     {
         writePicture();
-        discovered = runInChild(Injection{}, true);
+        for (const Scenario& scenario : scenarios)
+            discovered[scenario.name] = runInChild(scenario, Injection{}, true);
     }
 
-    static Outcome discovered;
+    static void TearDownTestSuite() { std::remove(pictureFile().c_str()); }
+
+    // Each call of the scenario failed once at every one of its calls (up to
+    // `occurrences`; an OpenGL call whose errors are not checked at its
+    // first), then at all of them when it is made more than once. The first
+    // scenario goes furthest; the
+    // others share its context set-up, so their first few calls of each
+    // function are failed.
+    static void failEachCall(const Scenario& scenario, int occurrences = 3)
+    {
+        int cases = 0;
+        const Outcome& clean = discovered.at(scenario.name);
+        for (const auto& call : clean.calls)
+        {
+            const bool gl = isGlName(call.first);
+            if (!gl && platformCalls.count(call.first) == 0)
+                continue;
+            const Layer layer = gl ? Layer::Gl : platformCalls.at(call.first);
+            // An unchecked drawing command fails alike at each of its calls.
+            const bool checked = !gl || scenario.checkedGlCalls.count(call.first) != 0;
+            for (int skip = 0; skip < std::min(call.second, checked ? occurrences : 1); ++skip)
+            {
+                const Injection once{layer, call.first, skip, 1};
+                expectSound(scenario, once, runInChild(scenario, once));
+                ++cases;
+            }
+            // A call made once fails always as it failed at its one call.
+            if (call.second == 1)
+                continue;
+            const Injection always{layer, call.first, 0, -1};
+            expectSound(scenario, always, runInChild(scenario, always));
+            ++cases;
+        }
+        std::printf("%s: %d cases over %zu platform calls\n", scenario.name, cases,
+                    clean.calls.size());
+    }
+
+    static std::map<std::string, Outcome> discovered;
 };
 
-Outcome FaultTable::discovered;
+std::map<std::string, Outcome> FaultTable::discovered;
 
 } // namespace
 
-TEST_F(FaultTable, WithoutFailuresTheSpriteIsPresented)
+TEST_F(FaultTable, WithoutFailuresEveryScenarioIsSound)
 {
-    ASSERT_TRUE(discovered.finished);
-    EXPECT_TRUE(discovered.loaded);
-    EXPECT_TRUE(discovered.drawn);
-    EXPECT_EQ(discovered.printed, "");
-    EXPECT_EQ(discovered.windowsLeft, 0);
-    EXPECT_EQ(discovered.contextsLeft, 0);
-    EXPECT_FALSE(discovered.calls.empty());
+    for (const Scenario& scenario : scenarios)
+    {
+        const Outcome& outcome = discovered.at(scenario.name);
+        SCOPED_TRACE(std::string(scenario.name) + ": " + summary(outcome));
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_TRUE(outcome.succeeded);
+        EXPECT_TRUE(outcome.sound);
+        EXPECT_EQ(outcome.printed, "");
+        EXPECT_EQ(outcome.windowsLeft, 0);
+        EXPECT_EQ(outcome.contextsLeft, 0);
+        EXPECT_TRUE(outcome.displayKept);
+        EXPECT_FALSE(outcome.classLeft);
+        EXPECT_FALSE(outcome.calls.empty());
+    }
 }
 
-TEST_F(FaultTable, EveryPlatformCallOfThePhasesHasARow)
+TEST_F(FaultTable, EveryPlatformCallOfTheScenariosHasARow)
 {
-    for (const auto& call : discovered.calls)
+    for (const auto& scenario : discovered)
     {
-        if (!isGlName(call.first))
+        for (const auto& call : scenario.second.calls)
         {
-            EXPECT_EQ(platformCalls.count(call.first), 1u) << call.first;
+            if (!isGlName(call.first))
+            {
+                EXPECT_EQ(platformCalls.count(call.first), 1u)
+                    << scenario.first << ": " << call.first;
+            }
         }
     }
 }
 
-// Each call failed once at every one of its calls in the phases (up to 8;
-// an OpenGL call whose errors are not checked at its first), then at all of
-// them.
+// The stand-in can fail each call the library's own windows make.
+TEST_F(FaultTable, TheCallsOfLibraryMadeWindowsCanFail)
+{
+    const std::vector<std::string> failable = standin::failableSystemCalls();
+    for (const char* name :
+         {"CreateWindowExW", "RegisterClassExW", "ChangeDisplaySettingsW", "CreateIcon"})
+    {
+        EXPECT_NE(std::find(failable.begin(), failable.end(), name), failable.end()) << name;
+    }
+    const Outcome& windows = discovered.at("library-made windows");
+    for (const char* name : {"CreateWindowExW", "RegisterClassExW", "CreateIcon"})
+        EXPECT_EQ(windows.calls.count(name), 1u) << name;
+    EXPECT_EQ(discovered.at("fullscreen window").calls.count("ChangeDisplaySettingsW"), 1u);
+}
+
 TEST_F(FaultTable, EachFailureIsSound)
 {
-    int cases = 0;
-    for (const auto& call : discovered.calls)
-    {
-        const bool gl = isGlName(call.first);
-        if (!gl && platformCalls.count(call.first) == 0)
-            continue;
-        const Layer layer = gl ? Layer::Gl : platformCalls.at(call.first);
-        // An unchecked drawing command fails alike at each of its calls.
-        const bool checked = !gl || checkedGlCalls.count(call.first) != 0;
-        for (int skip = 0; skip < std::min(call.second, checked ? 8 : 1); ++skip)
-        {
-            const Injection once{layer, call.first, skip, 1};
-            expectSound(once, runInChild(once));
-            ++cases;
-        }
-        const Injection always{layer, call.first, 0, -1};
-        expectSound(always, runInChild(always));
-        ++cases;
-    }
-    std::printf("%d cases over %zu platform calls\n", cases, discovered.calls.size());
+    failEachCall(scenarios[0], 8);
+}
+
+TEST_F(FaultTable, EachFailureOfLibraryMadeWindowsIsSound)
+{
+    failEachCall(scenarioNamed("library-made windows"));
+}
+
+TEST_F(FaultTable, EachFailureOfAFullscreenWindowIsSound)
+{
+    failEachCall(scenarioNamed("fullscreen window"));
+}
+
+TEST_F(FaultTable, EachFailureOfARenderTextureIsSound)
+{
+    failEachCall(scenarioNamed("render texture"));
+}
+
+TEST_F(FaultTable, EachFailureOfAFontIsSound)
+{
+    failEachCall(scenarioNamed("font and text"));
+}
+
+TEST_F(FaultTable, EachFailureOfAShaderIsSound)
+{
+    failEachCall(scenarioNamed("shader"));
+}
+
+TEST_F(FaultTable, EachFailureOfATextureReadBackIsSound)
+{
+    failEachCall(scenarioNamed("texture read back"));
+}
+
+TEST_F(FaultTable, EachFailureOfACaptureIsSound)
+{
+    failEachCall(scenarioNamed("window capture"));
 }
 
 // The printed lines, without the window's own "Failed to activate the
@@ -456,8 +861,8 @@ TEST_F(FaultTable, FailuresAreNamed)
     struct Case
     {
         Injection injection;
-        bool loaded;
-        bool drawn;
+        bool succeeded;
+        bool sound;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
@@ -508,10 +913,10 @@ TEST_F(FaultTable, FailuresAreNamed)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(describe(c.injection));
-        const Outcome outcome = runInChild(c.injection);
+        const Outcome outcome = runInChild(scenarios[0], c.injection);
         ASSERT_TRUE(outcome.finished);
-        EXPECT_EQ(outcome.loaded, c.loaded);
-        EXPECT_EQ(outcome.drawn, c.drawn);
+        EXPECT_EQ(outcome.succeeded, c.succeeded);
+        EXPECT_EQ(outcome.sound, c.sound);
         EXPECT_TRUE(outcome.applicationWindowAlive);
         const std::vector<std::string> lines = linesBesidesActivation(outcome.printed);
         ASSERT_EQ(lines.size(), c.lines.size()) << outcome.printed;
@@ -520,12 +925,15 @@ TEST_F(FaultTable, FailuresAreNamed)
     }
 }
 
-// By hand: KELMO_FAULT=<name>:<skip>:<times> runs that one case and prints
-// its outcome (--gtest_also_run_disabled_tests --gtest_filter=*OneCase).
+// By hand: KELMO_FAULT=<name>:<skip>:<times> runs that one case of the first
+// scenario, KELMO_FAULT_SCENARIO="<scenario>" of another, and prints its
+// outcome (--gtest_also_run_disabled_tests --gtest_filter=*OneCase).
 TEST_F(FaultTable, DISABLED_OneCase)
 {
     const char* setting = std::getenv("KELMO_FAULT");
     ASSERT_NE(setting, nullptr);
+    const char* scenarioSetting = std::getenv("KELMO_FAULT_SCENARIO");
+    const Scenario& scenario = scenarioNamed(scenarioSetting ? scenarioSetting : "");
     std::string name;
     int skip = 0;
     int times = 1;
@@ -535,9 +943,8 @@ TEST_F(FaultTable, DISABLED_OneCase)
     fields >> skip >> colon >> times;
     const Layer layer = isGlName(name) ? Layer::Gl : platformCalls.at(name);
     const Injection injection{layer, name, skip, times};
-    const Outcome outcome = runInChild(injection);
-    std::printf("%s: finished %d loaded %d drawn %d alive %d left %d/%d/%d\n%s",
-                describe(injection).c_str(), outcome.finished, outcome.loaded, outcome.drawn,
-                outcome.applicationWindowAlive, outcome.windowsLeft, outcome.deviceContextsLeft,
-                outcome.contextsLeft, outcome.printed.c_str());
+    const Outcome outcome = runInChild(scenario, injection);
+    std::printf("%s, %s: finished %d alive %d %s\n%s", scenario.name, describe(injection).c_str(),
+                outcome.finished, outcome.applicationWindowAlive, summary(outcome).c_str(),
+                outcome.printed.c_str());
 }

@@ -136,11 +136,7 @@ TEST_F(ActivationProbe, ShowNaOnAVisibleWindow)
 {
     SetForegroundWindow(second);
     // Wine raises the window through the X server: wait until it is in front.
-    for (int i = 0; i < 100 && WindowFromPoint(POINT{350, 250}) != second; ++i)
-    {
-        pumpMessages();
-        Sleep(10);
-    }
+    pumpUntil([this] { return WindowFromPoint(POINT{350, 250}) == second; });
     pumpMessages();
     log().keepOnly({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATE});
     log().clear();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
@@ -69,6 +70,26 @@ void send(const std::vector<Stroke>& strokes)
     }
 }
 
+// Wine's X11 driver sets the keyboard's state to the X server's whenever one
+// of its windows gains the X focus or the pointer (KeymapNotify), which can
+// come well after the window was shown and focused: keys that only SendInput
+// pressed, which the X server never saw, are then let go in GetKeyState and
+// GetAsyncKeyState without a message. A key held down that the probe does not
+// otherwise use shows whether that happened.
+const WORD sentinelKey = VK_F12;
+
+bool sentinelHeld()
+{
+    return (GetAsyncKeyState(sentinelKey) & 0x8000) != 0;
+}
+
+// Wine, whose keyboard state follows the X server's; the stand-in has none.
+bool keyStateFollowsTheDisplay()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 const LPARAM altContext = 0x20000001;
 const LPARAM released = static_cast<LPARAM>(0xC0000001u);
 const LPARAM releasedWithAlt = static_cast<LPARAM>(0xE0000001u);
@@ -76,15 +97,31 @@ const LPARAM releasedWithAlt = static_cast<LPARAM>(0xE0000001u);
 class InputProbe : public ::testing::Test
 {
 protected:
+    // Under Wine the sentinel, held from before the window exists, is let go
+    // once the window has the X focus and the state has been taken from the
+    // X server; the keys are sent only after that. The pointer is moved away
+    // first (in two steps: Wine moves the X pointer only when the position
+    // changes), so that the window's appearing under it does not do the same
+    // before the focus does.
     void SetUp() override
     {
         log().clear();
+        const bool resynchronises = keyStateFollowsTheDisplay();
+        SetCursorPos(1, 1);
+        SetCursorPos(0, 0);
+        if (resynchronises)
+            send({{sentinelKey, false}});
         nameNextWindow("top");
         top = CreateWindowExW(0, L"KelmoMenulessWindow", L"input", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                               100, 100, 400, 300, nullptr, nullptr, GetModuleHandleW(nullptr),
                               nullptr);
         SetForegroundWindow(top);
         SetFocus(top);
+        if (resynchronises && !pumpUntil([] { return !sentinelHeld(); }))
+        {
+            std::printf("the window did not get the X focus in time\n");
+            send({{sentinelKey, true}});
+        }
         pumpMessages();
         log().clear();
     }
@@ -106,11 +143,7 @@ protected:
     // arrives through the display.
     void pumpFor(std::size_t count)
     {
-        for (int i = 0; i < 200 && log().seen().size() < count; ++i)
-        {
-            pumpMessages();
-            Sleep(10);
-        }
+        pumpUntil([count] { return log().seen().size() >= count; });
     }
 
     // The characters TranslateMessage makes of the strokes.
@@ -122,11 +155,7 @@ protected:
         std::size_t releases = 0;
         for (const Stroke& stroke : strokes)
             releases += stroke.up ? 1 : 0;
-        for (int i = 0; i < 200 && countReleases() < releases; ++i)
-        {
-            pumpMessages();
-            Sleep(5);
-        }
+        pumpUntil([releases] { return countReleases() >= releases; });
         std::vector<WPARAM> characters;
         for (const SeenMessage& seen : log().seen())
             if (seen.message == WM_CHAR || seen.message == WM_SYSCHAR)
@@ -342,32 +371,73 @@ TEST_F(InputProbe, ScanCodeOnlyInput)
 // GetKeyState follows the messages the thread has taken: down is 0xFF80, and
 // each press flips the toggle bit, of plain keys too. GetAsyncKeyState follows
 // the keyboard at once.
+struct KeyStateSeen
+{
+    const char* what;
+    int expected;
+    int seen;
+};
+
+// One pass of the strokes with the sentinel held throughout; `undisturbed`
+// tells whether the keyboard's state stayed the one the strokes made.
+std::vector<KeyStateSeen> keyStatesOfOnePass(bool& undisturbed)
+{
+    log().keepOnly({WM_KEYDOWN, WM_KEYUP});
+    log().clear();
+    send({{sentinelKey, false}});
+    pumpUntil([] { return log().seen().size() >= 1; });
+    std::vector<KeyStateSeen> seen;
+    // The toggle bits are what earlier programs of the session left (Wine
+    // keeps them on its desktop).
+    const SHORT toggle = GetKeyState('A') & 1;
+    const SHORT flipped = toggle ^ 1;
+    const SHORT rightShiftToggle = GetKeyState(VK_RSHIFT) & 1;
+    send({{'A', false}});
+    seen.push_back({"A not yet taken from the queue", toggle, GetKeyState('A')});
+    seen.push_back({"A down at once", 0x8000, GetAsyncKeyState('A') & 0x8000});
+    log().clear();
+    pumpUntil([] { return log().seen().size() >= 1; });
+    seen.push_back({"A down taken", static_cast<SHORT>(0xFF80 | flipped), GetKeyState('A')});
+    send({{'A', true}});
+    seen.push_back({"A up at once", 0, GetAsyncKeyState('A') & 0x8000});
+    pumpUntil([] { return log().seen().size() >= 2; });
+    seen.push_back({"A up taken", flipped, GetKeyState('A')});
+    // A generic Shift is the left one.
+    send({{VK_SHIFT, false}});
+    pumpUntil([] { return log().seen().size() >= 3; });
+    seen.push_back(
+        {"Shift down", static_cast<SHORT>(0xFF80), static_cast<SHORT>(GetKeyState(VK_SHIFT) & ~1)});
+    seen.push_back({"left Shift down", static_cast<SHORT>(0xFF80),
+                    static_cast<SHORT>(GetKeyState(VK_LSHIFT) & ~1)});
+    seen.push_back({"right Shift up", rightShiftToggle, GetKeyState(VK_RSHIFT)});
+    seen.push_back({"left Shift down at once", 0x8000, GetAsyncKeyState(VK_LSHIFT) & 0x8000});
+    send({{VK_SHIFT, true}});
+    pumpUntil([] { return log().seen().size() >= 4; });
+    seen.push_back({"Shift up", 0, GetKeyState(VK_SHIFT) & 0x8000});
+    undisturbed = sentinelHeld();
+    send({{sentinelKey, true}});
+    pumpUntil([] { return log().seen().size() >= 5; });
+    return seen;
+}
+
+// A pass during which Wine took the state from the X server again (the
+// window's focus or the pointer's entering, seen by the X server late) is
+// made once more: what it read was the X server's state, not the strokes'.
 TEST_F(InputProbe, KeyStateBitPatterns)
 {
     pumpMessages();
-    const SHORT toggle = GetKeyState('A') & 1;
-    const SHORT flipped = toggle ^ 1;
-    send({{'A', false}});
-    EXPECT_EQ(toggle, GetKeyState('A')) << "not yet taken from the queue";
-    EXPECT_EQ(0x8000, GetAsyncKeyState('A') & 0x8000);
-    log().keepOnly({WM_KEYDOWN, WM_KEYUP});
-    log().clear();
-    pumpFor(1);
-    EXPECT_EQ(static_cast<SHORT>(0xFF80 | flipped), GetKeyState('A'));
-    send({{'A', true}});
-    EXPECT_EQ(0, GetAsyncKeyState('A') & 0x8000);
-    pumpFor(2);
-    EXPECT_EQ(flipped, GetKeyState('A'));
-    // A generic Shift is the left one.
-    send({{VK_SHIFT, false}});
-    pumpFor(3);
-    EXPECT_EQ(static_cast<SHORT>(0xFF80), static_cast<SHORT>(GetKeyState(VK_SHIFT) & ~1));
-    EXPECT_EQ(static_cast<SHORT>(0xFF80), static_cast<SHORT>(GetKeyState(VK_LSHIFT) & ~1));
-    EXPECT_EQ(0, GetKeyState(VK_RSHIFT));
-    EXPECT_EQ(0x8000, GetAsyncKeyState(VK_LSHIFT) & 0x8000);
-    send({{VK_SHIFT, true}});
-    pumpFor(4);
-    EXPECT_EQ(0, GetKeyState(VK_SHIFT) & 0x8000);
+    bool undisturbed = false;
+    std::vector<KeyStateSeen> seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int pass = 1; !undisturbed && std::chrono::steady_clock::now() < deadline; ++pass)
+    {
+        seen = keyStatesOfOnePass(undisturbed);
+        if (!undisturbed)
+            std::printf("pass %d: the keyboard's state was taken from the X server\n", pass);
+    }
+    EXPECT_TRUE(undisturbed);
+    for (const KeyStateSeen& state : seen)
+        EXPECT_EQ(static_cast<SHORT>(state.expected), static_cast<SHORT>(state.seen)) << state.what;
     for (int invalid : {300, -1})
         EXPECT_EQ(0, GetKeyState(invalid)) << invalid;
 }

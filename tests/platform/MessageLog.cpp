@@ -1,6 +1,7 @@
 #include "MessageLog.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 
@@ -272,6 +273,20 @@ int pumpMessages(bool* sawQuit)
         ++count;
     }
     return count;
+}
+
+bool pumpUntil(const std::function<bool()>& done, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;)
+    {
+        pumpMessages();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Sleep(5);
+    }
 }
 
 } // namespace kxtest

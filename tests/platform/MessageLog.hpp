@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -71,5 +72,9 @@ std::string describe(const std::vector<ExpectedMessage>& expected);
 // dispatching; returns how many were dispatched. WM_QUIT is left queued by
 // PeekMessage when `stopAtQuit` and reported in `sawQuit`.
 int pumpMessages(bool* sawQuit = nullptr);
+
+// Pumps until `done` holds or `seconds` have passed, for what arrives through
+// the display (Wine's X server) at its own pace; returns whether it holds.
+bool pumpUntil(const std::function<bool()>& done, double seconds = 10.0);
 
 } // namespace kxtest

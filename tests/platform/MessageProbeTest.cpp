@@ -84,16 +84,6 @@ protected:
         EXPECT_TRUE(matchesSequence(log().seen(), expected)) << scenario;
     }
 
-    // Pumps until `done` holds, for input that arrives through the display.
-    template <typename Done> void pumpUntil(Done done)
-    {
-        for (int i = 0; i < 200 && !done(); ++i)
-        {
-            pumpMessages();
-            Sleep(10);
-        }
-    }
-
     // Sends the inputs from another thread, one every 150 ms as a hand would,
     // while this thread pumps until the move or size loop has ended.
     void runLoopWithHand(std::vector<INPUT> inputs)

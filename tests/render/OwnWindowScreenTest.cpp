@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <sstream>
 
 namespace
@@ -50,16 +51,20 @@ TEST(OwnRenderWindow, TheScreenShowsTheFrameItDrew)
     window.draw(sprite);
     const std::vector<std::uint32_t> drawn = rendertest::readFrame(width, height);
     window.display();
-    for (int i = 0; i < 20; ++i)
+
+    // Under Wine the frame reaches the X screen at the X server's pace: the
+    // screen is grabbed until it shows the frame, or for at most 10 seconds.
+    POINT origin{0, 0};
+    ClientToScreen(window.getSystemHandle(), &origin);
+    std::vector<std::uint32_t> screen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
     {
         rendertest::pumpMessages();
         Sleep(10);
-    }
-
-    POINT origin{0, 0};
-    ClientToScreen(window.getSystemHandle(), &origin);
-    const std::vector<std::uint32_t> screen =
-        rendertest::grabScreen(origin.x, origin.y, width, height);
+        screen = rendertest::grabScreen(origin.x, origin.y, width, height);
+    } while ((screen.size() != drawn.size() || !firstMismatches(drawn, screen, width).empty()) &&
+             std::chrono::steady_clock::now() < deadline);
     ASSERT_EQ(screen.size(), drawn.size());
     // The scene holds the clear colour and every colour of the picture.
     EXPECT_EQ(drawn[0], 0xFF5A3C1Eu);

@@ -3,8 +3,8 @@
 # wait_for_exit <pid> <seconds>: the program's exit status once it ends; 124
 # when it is still running after that many seconds (it is then killed).
 wait_for_exit() {
-    local pid=$1
-    for ((i = 0; i < $2 * 10; i++)); do
+    local pid=$1 deadline=$((SECONDS + $2))
+    while [ $SECONDS -lt $deadline ]; do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
             return $?
@@ -16,14 +16,28 @@ wait_for_exit() {
     return 124
 }
 
+# eventually <seconds> <command...>: 0 as soon as the command succeeds (tried
+# every 0.2 s), 1 when it has not within that many seconds; for what Wine
+# shows on the X screen at its own pace.
+eventually() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.2
+    done
+}
+
 # wait_for_window <title>: 0 once a window of exactly that title is on the
 # screen, 1 when none came within 30 seconds.
 wait_for_window() {
-    for _ in $(seq 150); do
-        xdotool search --name "^$1\$" >/dev/null 2>&1 && return 0
-        sleep 0.2
-    done
-    return 1
+    eventually 30 xdotool search --name "^$1\$" >/dev/null 2>&1
+}
+
+# focused_on <title>: whether the X window with the keyboard focus has that
+# title.
+focused_on() {
+    [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]
 }
 
 # client_area <example_check output>: "<x> <y> <width> <height>" of the

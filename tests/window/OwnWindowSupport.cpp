@@ -67,7 +67,9 @@ POINT closeBox(HWND window)
 bool pollUntil(kx::Window& window, const std::function<bool(const kx::Event&)>& done,
                std::vector<kx::Event>* seen)
 {
-    for (int i = 0; i < 300; ++i)
+    // A generous deadline: under Wine the events come at the X server's pace.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline)
     {
         kx::Event event;
         while (window.pollEvent(event))

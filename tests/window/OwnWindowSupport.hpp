@@ -30,7 +30,7 @@ void clickAt(POINT point);
 POINT closeBox(HWND window);
 
 // Polls the window until `done` says so for an event taken (each event is
-// also kept in `seen`) or about three seconds pass; whether `done` said so.
+// also kept in `seen`) or ten seconds pass; whether `done` said so.
 bool pollUntil(kx::Window& window, const std::function<bool(const kx::Event&)>& done,
                std::vector<kx::Event>* seen = nullptr);
 // Polls for the given time, keeping the window's messages flowing.

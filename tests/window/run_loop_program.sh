@@ -9,7 +9,8 @@ wine=$1
 program=$!
 "$wine" "$3" Hello
 closer=$?
-for _ in $(seq 300); do
+deadline=$((SECONDS + 30))
+while [ $SECONDS -lt $deadline ]; do
     if ! kill -0 "$program" 2>/dev/null; then
         wait "$program"
         status=$?

@@ -10,8 +10,8 @@ stop_xvfb() {
     wait "$xvfb_pid" 2>/dev/null
 }
 trap 'stop_xvfb; exit 143' TERM INT
-for _ in $(seq 100); do
-    [ -s "$number_file" ] && break
+deadline=$((SECONDS + 30))
+while [ ! -s "$number_file" ] && [ $SECONDS -lt $deadline ]; do
     sleep 0.05
 done
 if [ ! -s "$number_file" ]; then
