@@ -453,9 +453,18 @@ TEST_F(FaultTable, FailuresAreNamed)
     const std::string noContext = "Failed to create texture, no OpenGL context is active";
     const std::string noShared =
         "Failed to create an OpenGL context: the shared context could not be created";
+    // The call as plain values: GCC 12 at -O3 takes the strings of a table
+    // of Injections for possibly uninitialised when it is destroyed.
+    struct Call
+    {
+        Layer layer;
+        const char* name;
+        int skip;
+        int times;
+    };
     struct Case
     {
-        Injection injection;
+        Call call;
         bool loaded;
         bool drawn;
         std::vector<std::string> lines;
@@ -507,8 +516,9 @@ TEST_F(FaultTable, FailuresAreNamed)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(describe(c.injection));
-        const Outcome outcome = runInChild(c.injection);
+        const Injection injection{c.call.layer, c.call.name, c.call.skip, c.call.times};
+        SCOPED_TRACE(describe(injection));
+        const Outcome outcome = runInChild(injection);
         ASSERT_TRUE(outcome.finished);
         EXPECT_EQ(outcome.loaded, c.loaded);
         EXPECT_EQ(outcome.drawn, c.drawn);
