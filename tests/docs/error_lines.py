@@ -90,11 +90,11 @@ def helper_pieces(code):
 
 def code_pieces(root):
     pieces = []
-    for path in sorted(root.rglob("*")):
+    folders = [folder for folder in sorted(root.iterdir()) if folder.is_dir()
+               and folder.name not in SKIPPED_FOLDERS and not folder.name.startswith(".")]
+    for path in (path for folder in folders for path in sorted(folder.rglob("*"))):
         relative = path.relative_to(root)
-        if path.suffix not in {".cpp", ".hpp", ".h"} or relative.parts[0] in SKIPPED_FOLDERS:
-            continue
-        if any(part.startswith(".") for part in relative.parts):
+        if path.suffix not in {".cpp", ".hpp", ".h"}:
             continue
         code = strip_comments(path.read_text(encoding="utf-8"))
         for start in re.finditer(r"\berr\(\)\s*<<", code):
