@@ -1,11 +1,11 @@
 # Installs headers, the libraries, a CMake package with the components
-# system, window and graphics, and a pkg-config file per module.
+# system, window, graphics and audio, and a pkg-config file per module.
 include(CMakePackageConfigHelpers)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/kelmo DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(kelmo_install_targets)
-foreach(target kelmo-platform kelmo-system kelmo-window kelmo-graphics)
+foreach(target kelmo-platform kelmo-system kelmo-window kelmo-graphics kelmo-audio)
     if(TARGET ${target})
         list(APPEND kelmo_install_targets ${target})
     endif()
@@ -114,3 +114,6 @@ kelmo_write_pc(system REQUIRES ${kelmo_system_pc_requires} SYSTEM_LIBS ${kelmo_s
     LIBS ${kelmo_system_link} CFLAGS ${kelmo_system_cflags})
 kelmo_write_pc(window REQUIRES kelmo-system SYSTEM_LIBS ${kelmo_window_libs})
 kelmo_write_pc(graphics REQUIRES kelmo-window SYSTEM_LIBS ${kelmo_graphics_libs})
+if(TARGET kelmo-audio)
+    kelmo_write_pc(audio REQUIRES kelmo-system)
+endif()

@@ -14,6 +14,8 @@ int main()
         while (window.pollEvent(event))
             if (event.type == kx::EventType::Closed || event.type == kx::EventType::KeyPressed)
                 window.close();
+        if (!window.isOpen())
+            break;
         window.clear(kx::Color(25, 50, 90, 255));
         window.draw(ball);
         window.display();

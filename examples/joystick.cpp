@@ -33,7 +33,7 @@ int main()
             break;
 
         kx::Joystick::update();
-        window.clear(kx::Color(24, 24, 32, 255));
+        window.clear(kx::Color(24, 24, 32));
         for (unsigned int j = 0; j < kx::Joystick::Count; ++j)
         {
             const bool connected = kx::Joystick::isConnected(j);
@@ -44,7 +44,7 @@ int main()
 
             const float top = 10.f + rowHeight * static_cast<float>(j);
             lamp.setPosition(10.f, top + 5.f);
-            lamp.setFillColor(connected ? kx::Color(60, 220, 90, 255) : kx::Color(90, 40, 40, 255));
+            lamp.setFillColor(connected ? kx::Color(60, 220, 90) : kx::Color(90, 40, 40));
             window.draw(lamp);
 
             for (unsigned int a = 0; a < kx::Joystick::AxisCount; ++a)
@@ -53,14 +53,14 @@ int main()
                 const float middle = 70.f + 32.f * static_cast<float>(a);
                 bar.setSize(kx::Vector2f(2.f, 26.f));
                 bar.setPosition(middle - 1.f, top + 2.f);
-                bar.setFillColor(kx::Color(70, 70, 90, 255));
+                bar.setFillColor(kx::Color(70, 70, 90));
                 window.draw(bar);
                 if (!kx::Joystick::hasAxis(j, axis))
                     continue;
                 const float position = kx::Joystick::getAxisPosition(j, axis) * 0.14f;
                 bar.setSize(kx::Vector2f(position, 10.f));
                 bar.setPosition(middle, top + 10.f);
-                bar.setFillColor(kx::Color(120, 170, 250, 255));
+                bar.setFillColor(kx::Color(120, 170, 250));
                 window.draw(bar);
             }
 
@@ -70,9 +70,9 @@ int main()
                                 top + 4.f + 14.f * static_cast<float>(b / 16));
                 const bool exists = b < kx::Joystick::getButtonCount(j);
                 const bool held = kx::Joystick::isButtonPressed(j, b);
-                dot.setFillColor(held     ? kx::Color(250, 210, 60, 255)
-                                 : exists ? kx::Color(110, 110, 130, 255)
-                                          : kx::Color(45, 45, 55, 255));
+                dot.setFillColor(held     ? kx::Color(250, 210, 60)
+                                 : exists ? kx::Color(110, 110, 130)
+                                          : kx::Color(45, 45, 55));
                 window.draw(dot);
             }
         }

@@ -24,7 +24,7 @@ void main()
 
 int main()
 {
-    kx::RenderWindow window(kx::VideoMode(480, 300, 32), "KELMO shader");
+    kx::RenderWindow window(kx::VideoMode(480, 300), "KELMO shader");
     if (!window.isOpen())
         return 1;
     window.setFramerateLimit(60);
@@ -45,8 +45,8 @@ int main()
         return 1;
     kx::CircleShape disc(60.f, 60);
     disc.setPosition(4.f, 4.f);
-    disc.setFillColor(kx::Color(200, 40, 90, 255));
-    canvas.clear(kx::Color(20, 20, 20, 255));
+    disc.setFillColor(kx::Color(200, 40, 90));
+    canvas.clear(kx::Color(20, 20, 20));
     kx::RenderStates states;
     states.shader = &rings;
     canvas.draw(disc, states);
@@ -72,7 +72,7 @@ int main()
         if (!window.isOpen())
             break;
 
-        window.clear(kx::Color(230, 230, 210, 255));
+        window.clear(kx::Color(230, 230, 210));
         window.draw(plain);
         window.draw(turned);
         window.display();

@@ -17,9 +17,8 @@ kx::Image makeBall()
             const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
             const float distance2 = dx * dx + dy * dy;
             if (distance2 < 30.f * 30.f)
-                image.setPixel(x, y,
-                               distance2 > 20.f * 20.f ? kx::Color::White
-                                                       : kx::Color(250, 130, 30, 255));
+                image.setPixel(
+                    x, y, distance2 > 20.f * 20.f ? kx::Color::White : kx::Color(250, 130, 30));
         }
     return image;
 }
@@ -27,7 +26,7 @@ kx::Image makeBall()
 
 int main()
 {
-    kx::RenderWindow window(kx::VideoMode(400, 300, 32), "KELMO sprite");
+    kx::RenderWindow window(kx::VideoMode(400, 300), "KELMO sprite");
     if (!window.isOpen())
         return 1;
     window.setFramerateLimit(60);
@@ -67,7 +66,7 @@ int main()
         if (kx::Keyboard::isKeyPressed(kx::Key::Down))
             ball.move(0.f, step);
 
-        window.clear(kx::Color(40, 110, 60, 255));
+        window.clear(kx::Color(40, 110, 60));
         window.draw(ball);
         window.display();
     }

@@ -16,14 +16,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    kx::RenderWindow window(kx::VideoMode(480, 200, 32), "KELMO text");
+    kx::RenderWindow window(kx::VideoMode(480, 200), "KELMO text");
     if (!window.isOpen())
         return 1;
     window.setFramerateLimit(60);
 
     kx::Text title("Hello, KELMO", font, 48);
     title.setPosition(30.f, 30.f);
-    title.setFillColor(kx::Color(250, 220, 120, 255));
+    title.setFillColor(kx::Color(250, 220, 120));
 
     // A frame one pixel outside the title's ink, wherever the text lands.
     const kx::FloatRect bounds = title.getGlobalBounds();
@@ -31,9 +31,10 @@ int main(int argc, char** argv)
     frame.setPosition(bounds.left - 4.f, bounds.top - 4.f);
     frame.setFillColor(kx::Color::Transparent);
     frame.setOutlineThickness(2.f);
-    frame.setOutlineColor(kx::Color(120, 180, 250, 255));
+    frame.setOutlineColor(kx::Color(120, 180, 250));
 
-    kx::Text line(kx::String(L"Text in any size: \u00e9t\u00e9, \u00fcber, \u00f1"), font, 22);
+    // Non-ASCII text is written in UTF-8 and decoded by fromUtf8.
+    kx::Text line(kx::String::fromUtf8("Text in any size: été, über, ñ"), font, 22);
     line.setPosition(30.f, 130.f);
     line.setFillColor(kx::Color::White);
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
         if (!window.isOpen())
             break;
 
-        window.clear(kx::Color(50, 30, 70, 255));
+        window.clear(kx::Color(50, 30, 70));
         window.draw(frame);
         window.draw(title);
         window.draw(line);

@@ -57,9 +57,9 @@ int main()
         kx::CircleShape sun(70.f, 48);
         sun.setOrigin(70.f, 70.f);
         sun.setPosition(200.f, 150.f);
-        sun.setFillColor(kx::Color(250, 190, 40, 255));
+        sun.setFillColor(kx::Color(250, 190, 40));
         sun.setOutlineThickness(10.f);
-        sun.setOutlineColor(kx::Color(250, 120, 30, 255));
+        sun.setOutlineColor(kx::Color(250, 120, 30));
 
         MSG message;
         for (;;)
@@ -75,7 +75,7 @@ int main()
                 DispatchMessageW(&message);
                 continue;
             }
-            view.clear(kx::Color(110, 170, 220, 255));
+            view.clear(kx::Color(110, 170, 220));
             view.draw(sun);
             view.display();
         }

@@ -5,7 +5,7 @@
 
 int main()
 {
-    kx::RenderWindow window(kx::VideoMode(480, 320, 32), "KELMO window");
+    kx::RenderWindow window(kx::VideoMode(480, 320), "KELMO window");
     if (!window.isOpen())
         return 1;
     window.setFramerateLimit(60);
@@ -13,9 +13,9 @@ int main()
     kx::RectangleShape panel(kx::Vector2f(280.f, 160.f));
     panel.setOrigin(140.f, 80.f);
     panel.setPosition(240.f, 160.f);
-    panel.setFillColor(kx::Color(240, 200, 80, 255));
+    panel.setFillColor(kx::Color(240, 200, 80));
     panel.setOutlineThickness(6.f);
-    panel.setOutlineColor(kx::Color(200, 70, 40, 255));
+    panel.setOutlineColor(kx::Color(200, 70, 40));
 
     while (window.isOpen())
     {
@@ -29,7 +29,7 @@ int main()
         if (!window.isOpen())
             break;
 
-        window.clear(kx::Color(30, 60, 110, 255));
+        window.clear(kx::Color(30, 60, 110));
         window.draw(panel);
         window.display();
     }

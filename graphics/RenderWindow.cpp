@@ -2,8 +2,18 @@
 
 #include "FramebufferReader.hpp"
 
+#include <kelmo/system/Err.hpp>
+
+#include <atomic>
+
 namespace kx
 {
+
+namespace
+{
+// One line for the whole process about drawing after close.
+std::atomic<bool> closedDrawWarned{false};
+} // namespace
 
 RenderWindow::RenderWindow(VideoMode mode, const String& title, std::uint32_t style,
                            const ContextSettings& settings)
@@ -51,6 +61,13 @@ void RenderWindow::onResize()
 
 bool RenderWindow::activate(bool active)
 {
+    if (active && !isOpen())
+    {
+        if (!closedDrawWarned.exchange(true))
+            err() << "Drawing into a closed window does nothing: check isOpen() before drawing"
+                  << std::endl;
+        return false;
+    }
     return setActive(active);
 }
 

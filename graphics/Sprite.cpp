@@ -8,6 +8,11 @@
 namespace kx
 {
 
+Sprite::Sprite() : texture(nullptr), textureRect()
+{
+    updateVertices();
+}
+
 Sprite::Sprite(const Texture& texture) : texture(nullptr), textureRect()
 {
     setTexture(texture, false);

@@ -5,9 +5,28 @@
 #include <kelmo/graphics/Font.hpp>
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/graphics/Texture.hpp>
+#include <kelmo/system/Err.hpp>
+
+#include <atomic>
+#include <cmath>
 
 namespace kx
 {
+
+namespace
+{
+// One line for the whole process about texts without a font.
+std::atomic<bool> missingFontWarned{false};
+
+// Tab stops are every four spaces from the start of the line.
+float nextTabStop(float x, float spaceAdvance)
+{
+    const float tabWidth = 4.f * spaceAdvance;
+    if (!(tabWidth > 0.f))
+        return x;
+    return (std::floor(x / tabWidth) + 1.f) * tabWidth;
+}
+} // namespace
 
 Text::Text()
     : font(nullptr), characterSize(30), letterSpacing(0.f), fillColor(255, 255, 255, 255), bounds(),
@@ -78,6 +97,7 @@ void Text::ensureGeometry() const
     }
 
     const float lineSpacing = font->getLineSpacing(characterSize);
+    const float spaceAdvance = font->getGlyph(U' ', characterSize).advance + letterSpacing;
     float x = 0.f;
     float y = static_cast<float>(characterSize);
     char32_t previous = 0;
@@ -89,6 +109,11 @@ void Text::ensureGeometry() const
         {
             x = 0.f;
             y += lineSpacing;
+            continue;
+        }
+        if (codePoint == U'\t')
+        {
+            x = nextTabStop(x, spaceAdvance);
             continue;
         }
         const Glyph& glyph = font->getGlyph(codePoint, characterSize);
@@ -119,6 +144,8 @@ void Text::addGlyphQuad(float x, float y, const FloatRect& glyphBounds, const In
 void Text::draw(RenderTarget& target, RenderStates states) const
 {
     ensureGeometry();
+    if (font == nullptr && !string.empty() && !missingFontWarned.exchange(true))
+        err() << "A text without a font draws nothing: give it one with Text::setFont" << std::endl;
     if (font == nullptr || vertices.empty())
         return;
     states.transform *= getTransform();

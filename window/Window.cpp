@@ -7,8 +7,23 @@
 #include <kelmo/system/Sleep.hpp>
 #include <kelmo/window/VideoMode.hpp>
 
+#include <atomic>
+
 namespace kx
 {
+
+namespace
+{
+// One line for the whole process about windows asked for with no area.
+std::atomic<bool> zeroSizeWarned{false};
+
+void warnAboutZeroSize(VideoMode mode)
+{
+    if ((mode.width == 0 || mode.height == 0) && !zeroSizeWarned.exchange(true))
+        err() << "A window of " << mode.width << " x " << mode.height
+              << " pixels was asked for: nothing drawn into it can be seen" << std::endl;
+}
+} // namespace
 
 Window::Window() : frameTimeLimit(Time::zero), size(0, 0) {}
 
@@ -33,6 +48,7 @@ void Window::create(VideoMode mode, const String& title, std::uint32_t style,
                     const ContextSettings& settings)
 {
     close();
+    warnAboutZeroSize(mode);
     impl = priv::WindowImpl::create(mode, title, style);
     if (!impl)
         return;

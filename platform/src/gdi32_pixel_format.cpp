@@ -116,9 +116,6 @@ bool qualifies(const standin::PixelFormatInfo& info, const PIXELFORMATDESCRIPTOR
     if ((flags & (PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_STEREO)) &&
         !(flags & PFD_STEREO_DONTCARE))
         return false;
-    if (!(flags & PFD_DOUBLEBUFFER_DONTCARE) &&
-        ((flags & PFD_DOUBLEBUFFER) != 0) != info.doubleBuffer)
-        return false;
     const int pixelType =
         info.pixelType == WGL_TYPE_COLORINDEX_ARB ? PFD_TYPE_COLORINDEX : PFD_TYPE_RGBA;
     return pixelType == request.iPixelType;
@@ -128,7 +125,12 @@ auto preference(const standin::PixelFormatInfo& info, const PIXELFORMATDESCRIPTO
 {
     const PIXELFORMATDESCRIPTOR d = describe(info);
     const bool anyDepth = (request.dwFlags & PFD_DEPTH_DONTCARE) != 0;
+    // Double buffering is matched where it can be: a format without it is
+    // the closest match to a request for it, and the other way round.
+    const bool anyBuffering = (request.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) != 0;
+    const bool buffering = (request.dwFlags & PFD_DOUBLEBUFFER) != 0;
     return std::make_tuple(info.acceleration == WGL_NO_ACCELERATION_ARB ? 1 : 0,
+                           anyBuffering || buffering == info.doubleBuffer ? 0 : 1,
                            fit(d.cColorBits, request.cColorBits),
                            fit(d.cAlphaBits, request.cAlphaBits),
                            anyDepth ? fit(0, 0) : fit(d.cDepthBits, request.cDepthBits),

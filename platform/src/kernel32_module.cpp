@@ -143,6 +143,55 @@ KX_EXTERN_C HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName)
     return moduleHandle(narrowName(moduleName).c_str());
 }
 
+namespace
+{
+// The loaded library one of whose exports is at `address`; any other address
+// lies in the program's own module.
+Module* moduleAt(const void* address)
+{
+    for (auto& module : table().libraries)
+    {
+        if (module->loadCount == 0)
+            continue;
+        for (const auto& entry : module->exports)
+            if (reinterpret_cast<const void*>(entry.second) == address)
+                return module.get();
+    }
+    return &table().process;
+}
+} // namespace
+
+KX_EXTERN_C BOOL WINAPI GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module)
+{
+    if (module == nullptr)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *module = nullptr;
+    std::lock_guard<std::recursive_mutex> guard(table().mutex);
+    Module* found = nullptr;
+    if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)
+        found = moduleAt(moduleName);
+    else if (moduleName == nullptr)
+        found = &table().process;
+    else if (HMODULE handle = moduleHandle(narrowName(moduleName).c_str()))
+        found = moduleFromHandle(handle);
+    if (found == nullptr)
+        return FALSE;
+    // The handle holds a reference, as LoadLibrary's does, unless asked not
+    // to; a pinned module stays loaded whatever FreeLibrary is asked.
+    if (found != &table().process)
+    {
+        if (flags & GET_MODULE_HANDLE_EX_FLAG_PIN)
+            found->pinned = true;
+        else if (!(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) && !found->pinned)
+            ++found->loadCount;
+    }
+    *module = handleOf(found);
+    return TRUE;
+}
+
 KX_EXTERN_C HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
 {
     if (fileName == nullptr)

@@ -76,6 +76,15 @@ bool applyThreadMask(std::uint64_t mask)
 }
 } // namespace
 
+// Milliseconds since the system started, wrapping after 49.7 days as a DWORD.
+KX_EXTERN_C DWORD WINAPI GetTickCount(void)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<DWORD>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                              static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
 KX_EXTERN_C BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
 {
     frequencyQueryCount.fetch_add(1);

@@ -78,15 +78,17 @@ KX_EXTERN_C BOOL WINAPI TlsFree(DWORD index)
 // through SetLastError's export.
 KX_EXTERN_C LPVOID WINAPI TlsGetValue(DWORD index)
 {
-    std::uint64_t generation = 0;
-    if (!validIndex(index, generation))
+    // A freed index reads null without an error, as on Windows: only an
+    // index past every slot is refused.
+    if (index >= slotCount)
     {
         standin::priv::setLastErrorCode(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    const std::uint64_t generation = slots[index].load(std::memory_order_acquire);
     standin::priv::setLastErrorCode(ERROR_SUCCESS);
     const ThreadValue& stored = threadValues[index];
-    return stored.generation == generation ? stored.value : nullptr;
+    return isUsed(generation) && stored.generation == generation ? stored.value : nullptr;
 }
 
 KX_EXTERN_C BOOL WINAPI TlsSetValue(DWORD index, LPVOID value)

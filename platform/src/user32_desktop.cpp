@@ -248,9 +248,10 @@ bool composeTopLevel(HWND handle, WindowPicture* out)
     return true;
 }
 
+// Messages are stamped with the system's tick count, as GetTickCount gives it.
 DWORD currentTime()
 {
-    return static_cast<DWORD>(secondsSinceStart() * 1000.0);
+    return GetTickCount();
 }
 
 void checkCloseAfter(DWORD thread)

@@ -70,7 +70,7 @@ void deactivate(HWND old, HWND next)
 {
     if (!old || !IsWindow(old))
         return;
-    sendMessage(old, WM_NCACTIVATE, FALSE, 0);
+    sendMessage(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(next));
     if (IsWindow(old))
         sendMessage(old, WM_ACTIVATE, activationWParam(WA_INACTIVE, old),
                     reinterpret_cast<LPARAM>(next));
@@ -146,7 +146,7 @@ void activateWindow(HWND handle, bool byMouse)
     WindowPtr previousForeground = findWindow(oldForeground);
     if (!previousForeground || previousForeground->thread != window->thread)
         sendActivateApp(window->thread, true, previousForeground ? previousForeground->thread : 0);
-    sendMessage(top, WM_NCACTIVATE, TRUE, 0);
+    sendMessage(top, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
     if (IsWindow(top))
         sendMessage(top, WM_ACTIVATE, activationWParam(byMouse ? WA_CLICKACTIVE : WA_ACTIVE, top),
                     reinterpret_cast<LPARAM>(old));

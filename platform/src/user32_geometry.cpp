@@ -206,10 +206,14 @@ void activateIfAsked(HWND handle, const Window& window, UINT flags)
         activateWindow(handle, false);
 }
 
-RECT minimizedRect(const Window& window)
+// Windows marks the moves that minimise, maximise or restore a window with a
+// flag of its own in WINDOWPOS (0x8000), which the SWP_ constants do not name.
+constexpr UINT stateChangedFlag = 0x8000;
+
+RECT minimizedRect()
 {
-    const RECT frame = frameForStyle(window.style, window.exStyle);
-    return RECT{-32000, -32000, -32000 + 160, -32000 + frame.top + frame.bottom};
+    return RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
+                -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
 }
 
 // A maximised window fills its parent's client area (the desktop's work area
@@ -307,12 +311,17 @@ void changeShowState(HWND handle, Window& window, const ShowPlan& plan, UINT fla
         window.restoresMaximized = (window.style & WS_MAXIMIZE) != 0;
     RECT target = restoreRect(handle);
     if (plan.state == WS_MINIMIZE)
-        target = minimizedRect(window);
+        target = minimizedRect();
     else if (plan.state == WS_MAXIMIZE)
         target = maximizedRect(handle);
     window.style = (window.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | plan.state;
+    // The window's old pixels are of no use when it turns into an icon or
+    // out of one.
+    const bool iconChanges = (previousState | plan.state) & WS_MINIMIZE;
     applyWindowPos(handle, HWND_TOP, target.left, target.top, target.right - target.left,
-                   target.bottom - target.top, flags | SWP_FRAMECHANGED);
+                   target.bottom - target.top,
+                   flags | SWP_FRAMECHANGED | stateChangedFlag |
+                       (iconChanges ? SWP_NOCOPYBITS : 0));
     takeFocusAfterOpening(handle, previousState);
 }
 } // namespace
@@ -725,6 +734,14 @@ KX_EXTERN_C int WINAPI GetSystemMetrics(int index)
     case SM_CXSIZE:
     case SM_CYSIZE:
         return captionButtonSize;
+    case SM_CXMINIMIZED:
+        return 160;
+    case SM_CYMINIMIZED:
+        return captionHeight + 2 * 4;
+    case SM_CXMAXIMIZED:
+        return desktopWidth() + 2 * 4;
+    case SM_CYMAXIMIZED:
+        return desktopHeight() + 2 * 4;
     case SM_CXMINTRACK:
     case SM_CXMIN:
         return 116;

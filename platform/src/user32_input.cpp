@@ -15,11 +15,20 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 namespace standin::priv
 {
 namespace
 {
+// SendInput's callers may stamp their input; 0 asks for the system's time.
+thread_local DWORD callersStamp = 0;
+
+DWORD inputTime()
+{
+    return callersStamp != 0 ? callersStamp : currentTime();
+}
+
 // A point read and written whole by any thread. Both coordinates share one
 // 64-bit word, since a POINT's 4-byte alignment would make std::atomic<POINT>
 // a library call with some compilers.
@@ -62,6 +71,28 @@ MouseState& mouse()
 {
     static MouseState instance;
     return instance;
+}
+
+// Where ClipCursor keeps the cursor; the whole desktop while it is free.
+struct CursorClip
+{
+    std::mutex mutex;
+    bool clipped = false;
+    RECT area{};
+};
+
+CursorClip& cursorClip()
+{
+    static CursorClip instance;
+    return instance;
+}
+
+// The area the cursor may be in: its right and bottom edges are outside.
+RECT cursorArea()
+{
+    CursorClip& clip = cursorClip();
+    std::lock_guard<std::mutex> guard(clip.mutex);
+    return clip.clipped ? clip.area : RECT{0, 0, desktopWidth(), desktopHeight()};
 }
 
 // Set by SwapMouseButton: the physical left button then gives the right
@@ -505,7 +536,7 @@ void queueButton(MouseButton button, bool down)
     input.data = button == MouseButton::Extra1   ? XBUTTON1
                  : button == MouseButton::Extra2 ? XBUTTON2
                                                  : 0;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -542,7 +573,7 @@ void queueKey(unsigned virtualKey, unsigned scanCode, bool extended, bool up,
     pressKeyState(virtualKey, !up);
     input.altDown = keyIsDown(VK_MENU);
     input.controlDown = keyIsDown(VK_CONTROL);
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 } // namespace
@@ -731,6 +762,40 @@ KX_EXTERN_C BOOL WINAPI SetCursorPos(int x, int y)
     return TRUE;
 }
 
+// The clip is the rectangle's part on the desktop; the cursor is moved into
+// it at once.
+KX_EXTERN_C BOOL WINAPI ClipCursor(const RECT* rectangle)
+{
+    {
+        CursorClip& clip = cursorClip();
+        std::lock_guard<std::mutex> guard(clip.mutex);
+        clip.clipped = false;
+        if (rectangle)
+        {
+            const RECT desktop{0, 0, desktopWidth(), desktopHeight()};
+            clip.area =
+                RECT{std::max(rectangle->left, desktop.left), std::max(rectangle->top, desktop.top),
+                     std::min(rectangle->right, desktop.right),
+                     std::min(rectangle->bottom, desktop.bottom)};
+            clip.clipped = clip.area.left < clip.area.right && clip.area.top < clip.area.bottom;
+        }
+    }
+    const POINT position = mouse().position;
+    const RECT area = cursorArea();
+    if (position.x < area.left || position.x >= area.right || position.y < area.top ||
+        position.y >= area.bottom)
+        standin::moveMouse(position.x, position.y);
+    return TRUE;
+}
+
+KX_EXTERN_C BOOL WINAPI GetClipCursor(LPRECT rectangle)
+{
+    if (!rectangle)
+        return FALSE;
+    *rectangle = cursorArea();
+    return TRUE;
+}
+
 KX_EXTERN_C HWND WINAPI WindowFromPoint(POINT point)
 {
     return hitTestAt(point).window;
@@ -809,7 +874,7 @@ void sendKeyInput(const KEYBDINPUT& input)
         raw.virtualKey = VK_PACKET;
         raw.scanCode = input.wScan;
         raw.up = up;
-        raw.time = currentTime();
+        raw.time = inputTime();
         queueRawInput(raw);
         return;
     }
@@ -831,9 +896,16 @@ KX_EXTERN_C UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size)
     for (UINT i = 0; i < count; ++i)
     {
         if (inputs[i].type == INPUT_MOUSE)
+        {
+            callersStamp = inputs[i].mi.time;
             sendMouseInput(inputs[i].mi);
+        }
         else if (inputs[i].type == INPUT_KEYBOARD)
+        {
+            callersStamp = inputs[i].ki.time;
             sendKeyInput(inputs[i].ki);
+        }
+        callersStamp = 0;
     }
     return count;
 }
@@ -868,14 +940,15 @@ namespace standin
 {
 void moveMouse(int x, int y)
 {
-    // The cursor stays on the desktop.
-    x = std::clamp(x, 0, desktopWidth() - 1);
-    y = std::clamp(y, 0, desktopHeight() - 1);
+    // The cursor stays on the desktop, inside its clip.
+    const RECT area = cursorArea();
+    x = std::clamp(x, static_cast<int>(area.left), static_cast<int>(area.right) - 1);
+    y = std::clamp(y, static_cast<int>(area.top), static_cast<int>(area.bottom) - 1);
     mouse().position = POINT{x, y};
     RawInput input;
     input.kind = RawInput::Kind::Move;
     input.point = mouse().position;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -903,7 +976,7 @@ void turnWheel(int delta, bool horizontal)
     input.point = mouse().position;
     input.message = horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
     input.data = static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta)));
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 
@@ -926,7 +999,7 @@ void typeUnit(wchar_t unit)
         input.virtualKey = VK_PACKET;
         input.scanCode = static_cast<UINT>(unit) & 0xFFFF;
         input.up = up;
-        input.time = currentTime();
+        input.time = inputTime();
         queueRawInput(input);
     }
 }
@@ -937,7 +1010,7 @@ void switchApplication(HWND window)
     input.kind = RawInput::Kind::Foreground;
     input.window = window;
     input.point = mouse().position;
-    input.time = currentTime();
+    input.time = inputTime();
     queueRawInput(input);
 }
 

@@ -69,6 +69,9 @@ bool matchesWindow(HWND messageWindow, HWND filter)
     return messageWindow == filter;
 }
 
+// The time of the last message GetMessage or PeekMessage gave the thread.
+thread_local DWORD lastMessageTime = 0;
+
 MSG stamped(MSG msg)
 {
     msg.time = currentTime();
@@ -163,7 +166,10 @@ LRESULT sendToOtherThread(DWORD thread, HWND window, UINT message, WPARAM wParam
 
 bool takeQuit(ThreadQueue& queue, UINT first, UINT last, bool remove, MSG* msg)
 {
-    if (!queue.quit || !inRange(WM_QUIT, first, last))
+    // WM_QUIT passes every filter, of windows and of message ranges alike.
+    (void)first;
+    (void)last;
+    if (!queue.quit)
         return false;
     *msg = stamped(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, {}});
     if (remove)
@@ -209,7 +215,10 @@ BOOL getMessage(MSG* msg, HWND filter, UINT first, UINT last)
     for (;;)
     {
         if (peekMessage(msg, filter, first, last, PM_REMOVE))
+        {
+            lastMessageTime = msg->time;
             return msg->message == WM_QUIT ? FALSE : TRUE;
+        }
         auto queue = queueOf(thread);
         std::unique_lock<std::mutex> lock(queue->mutex);
         queue->wake.wait_for(lock, std::chrono::milliseconds(10));
@@ -408,7 +417,10 @@ KX_EXTERN_C BOOL WINAPI PeekMessageW(LPMSG msg, HWND window, UINT first, UINT la
         return FALSE;
     if (window && window != reinterpret_cast<HWND>(-1) && !checkedWindow(window))
         return FALSE;
-    return peekMessage(msg, window, first, last, flags) ? TRUE : FALSE;
+    if (!peekMessage(msg, window, first, last, flags))
+        return FALSE;
+    lastMessageTime = msg->time;
+    return TRUE;
 }
 
 KX_EXTERN_C BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT flags)
@@ -426,14 +438,30 @@ KX_EXTERN_C BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT first, UINT las
     return getMessage(msg, window, first, last);
 }
 
+// Returns once a message is waiting, sent messages being handled meanwhile.
+// Windows waits for one that came after the thread last looked; here one
+// that was already waiting ends the wait too.
+KX_EXTERN_C BOOL WINAPI WaitMessage(void)
+{
+    const DWORD thread = GetCurrentThreadId();
+    MSG msg{};
+    while (!peekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+    {
+        auto queue = queueOf(thread);
+        std::unique_lock<std::mutex> lock(queue->mutex);
+        queue->wake.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    return TRUE;
+}
+
 KX_EXTERN_C BOOL WINAPI InSendMessage(void)
 {
     return sendDepth > 0 ? TRUE : FALSE;
 }
 
-KX_EXTERN_C DWORD WINAPI GetMessageTime(void)
+KX_EXTERN_C LONG WINAPI GetMessageTime(void)
 {
-    return currentTime();
+    return static_cast<LONG>(lastMessageTime);
 }
 
 namespace

@@ -21,6 +21,7 @@ struct CreateRequest
     bool unicode = false;
     const void* name = nullptr;          // the caller's text, A or W
     const void* classArgument = nullptr; // the caller's class name or atom
+    DWORD callersStyle = 0;              // as given, before the system's corrections
 };
 
 DWORD correctedStyle(DWORD style)
@@ -122,7 +123,9 @@ void fillCreateStruct(const CreateRequest& request, const Window& window, Create
     cs->y = window.rect.top;
     cs->cx = window.rect.right - window.rect.left;
     cs->cy = window.rect.bottom - window.rect.top;
-    cs->style = static_cast<LONG>(request.style);
+    // The procedure hears of the style it was asked for; the window keeps the
+    // corrected one.
+    cs->style = static_cast<LONG>(request.callersStyle);
     cs->dwExStyle = request.exStyle;
     cs->lpszName = static_cast<Text>(request.name);
     cs->lpszClass = static_cast<Text>(request.classArgument);
@@ -205,6 +208,7 @@ HWND createWindow(CreateRequest request)
         SetLastError(ERROR_TLW_WITH_WSCHILD);
         return nullptr;
     }
+    request.callersStyle = request.style;
     request.style = correctedStyle(request.style);
     request.exStyle = correctedExStyle(request.exStyle, request.style);
     // An overlapped window is created with the raised edge, static edge or not.

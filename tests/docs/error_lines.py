@@ -1,23 +1,29 @@
 #!/usr/bin/env python3
 """docs/error-lines.md against the lines the library's sources print.
 
-The library prints with `err() << ...` statements. The string literals of
-such a statement, joined where nothing but `<<` or white space stands
+The library prints with `err() << ...` statements (and `ErrLine() << ...`,
+which writes one whole line). The string literals of such a statement, joined where nothing but `<<` or white space stands
 between them and cut at each inserted value and each '\\n', are its pieces;
 a helper that prints a line whose opening its callers give (HELPERS below)
 adds the literal its callers pass as another piece. A line's opening is the
 piece it starts with (a literal first in its statement, or a helper's).
 
 The page lists the lines as `code spans` in the first column of its tables,
-with `<name>` for a value and `...` for the rest of a line.
+with `<name>` for a value and `...` for the rest of a line; the values a
+line may name (a reason, say) are code spans in the other columns.
 
-It fails when a piece is in no listed line (a line the page lacks), or when
-a listed line does not start with an opening the code prints (a line the
-code no longer prints). Usage: error_lines.py <source tree>.
+It fails when a piece is in no code span of the tables (a line the page
+lacks), or when a listed line does not start with an opening the code
+prints (a line the code no longer prints). Usage: error_lines.py <source
+tree>.
 """
 import pathlib
 import re
 import sys
+
+# What a printing statement starts with: the error stream itself, or an
+# object that writes one whole line to it.
+PRINTERS = r"\b(?:err|ErrLine)\(\)\s*<<"
 
 # Helpers whose callers give the opening of the line: name -> the argument's
 # position.
@@ -97,7 +103,7 @@ def code_pieces(root):
         if path.suffix not in {".cpp", ".hpp", ".h"}:
             continue
         code = strip_comments(path.read_text(encoding="utf-8"))
-        for start in re.finditer(r"\berr\(\)\s*<<", code):
+        for start in re.finditer(PRINTERS, code):
             end = statement_end(code, start.end())
             for piece, opening in statement_pieces(code[start.end():end + 1]):
                 pieces.append((piece, opening, str(relative)))
@@ -106,26 +112,28 @@ def code_pieces(root):
     return pieces
 
 
-def listed_lines(page):
-    lines = []
+def table_spans(page):
+    """The code spans of the tables' first column (the lines), and those of
+    every column (the lines and the values, such as reasons, they name)."""
+    lines, spans = [], []
     for row in page.splitlines():
         if not row.startswith("|") or re.fullmatch(r"[|\-\s:]+", row):
             continue
-        first_cell = row.split("|")[1]
-        lines += re.findall(r"`([^`]+)`", first_cell)
-    return lines
+        lines += re.findall(r"`([^`]+)`", row.split("|")[1])
+        spans += re.findall(r"`([^`]+)`", row)
+    return lines, spans
 
 
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
     page_path = root / "docs" / "error-lines.md"
-    lines = listed_lines(page_path.read_text(encoding="utf-8"))
+    lines, spans = table_spans(page_path.read_text(encoding="utf-8"))
     pieces = code_pieces(root)
     openings = {piece for piece, opening, _ in pieces if opening}
     failures = 0
     reported = set()
     for piece, _, source in pieces:
-        if piece not in reported and not any(piece in line for line in lines):
+        if piece not in reported and not any(piece in span for span in spans):
             reported.add(piece)
             print(f"FAILED: {source} prints \"{piece}\", which no line of {page_path.name} shows")
             failures += 1

@@ -159,6 +159,34 @@ TEST(TextBounds, FollowTheStringSizeAndSpacing)
     EXPECT_EQ(kx::Text(kx::String("  "), font).getLocalBounds(), FloatRect()) << "blanks";
 }
 
+// A tab moves on to the next multiple of four spaces' advance (the next one
+// even from a stop), measured from the start of its line.
+TEST(TextBounds, TabsStopEveryFourSpaces)
+{
+    kx::Font font;
+    ASSERT_TRUE(font.loadFromFile(drawtest::fontPath()));
+    ASSERT_LT(font.getGlyph(U'H', 24).advance, 4 * font.getGlyph(U' ', 24).advance);
+    const auto rightEdge = [&font](const char* string, float letterSpacing)
+    {
+        kx::Text text(kx::String(string), font, 24);
+        text.setLetterSpacing(letterSpacing);
+        const FloatRect bounds = text.getLocalBounds();
+        return bounds.left + bounds.width;
+    };
+    struct Case
+    {
+        const char* withTabs;
+        const char* withSpaces;
+    } cases[] = {
+        {"\tH", "    H"},         {"H\tH", "    H"},      {"  \tH", "    H"},
+        {"    \tH", "        H"}, {"\t\tH", "        H"}, {"H\n\tH", "H\n    H"},
+    };
+    for (float letterSpacing : {0.f, 3.f})
+        for (const Case& c : cases)
+            EXPECT_EQ(rightEdge(c.withTabs, letterSpacing), rightEdge(c.withSpaces, letterSpacing))
+                << c.withTabs << " with letter spacing " << letterSpacing;
+}
+
 TEST_F(TextPixels, GlyphPixelsLieInsideTheBoundsAndFillThem)
 {
     kx::Text text(kx::String("Hg"), font, 24);

@@ -57,6 +57,9 @@ sprite_input_checks() {
 while IFS='|' read -r example colour title; do
     case "$example" in '' | '#'*) continue ;; esac
     cd "$build/examples"
+    # The pointer away from where the window opens, so that no example sees
+    # it move over its client area before the screenshot.
+    xdotool mousemove 0 0
     "$WINE" "./kelmo-example-$example.exe" >"$scratch/$example-stdout.txt" \
         2>"$scratch/$example-stderr.txt" &
     pid=$!

@@ -1,6 +1,7 @@
 // A program with names of its own that the Windows headers define as macros.
 // It includes every public header and must build and run with MinGW as it
 // does natively: the headers keep the platform's macros away.
+#include <kelmo/Audio.hpp>
 #include <kelmo/Graphics.hpp>
 #include <kelmo/System.hpp>
 #include <kelmo/Window.hpp>

@@ -47,6 +47,20 @@ TEST_F(SpriteGeometry, ShowsTheWholeTexture)
     EXPECT_EQ(sprite.getTexture(), &wide);
 }
 
+TEST_F(SpriteGeometry, ADefaultSpriteShowsTheWholeOfItsFirstTexture)
+{
+    kx::Sprite sprite;
+    EXPECT_EQ(sprite.getTexture(), nullptr);
+    EXPECT_EQ(sprite.getTextureRect(), kx::IntRect());
+    EXPECT_EQ(sprite.getLocalBounds(), kx::FloatRect());
+    sprite.setTexture(small);
+    EXPECT_EQ(sprite.getTexture(), &small);
+    EXPECT_EQ(sprite.getTextureRect(), kx::IntRect(0, 0, 20, 10));
+    EXPECT_EQ(positions(sprite), positions(kx::Sprite(small)));
+    EXPECT_EQ(texCoords(sprite), texCoords(kx::Sprite(small)));
+    EXPECT_EQ(sprite.getVertices()[0].color, kx::Color(255, 255, 255)) << "white";
+}
+
 TEST_F(SpriteGeometry, NegativeWidthMirrorsInPlace)
 {
     kx::Sprite sprite(wide);

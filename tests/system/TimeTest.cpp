@@ -33,6 +33,86 @@ TEST(Time, ComparesAndSubtractsSignedCounts)
     EXPECT_TRUE(a < kx::Time::zero);
 }
 
+TEST(Time, FromSecondsRoundsToTheNearestMicrosecondAndHoldsToTheRange)
+{
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    struct Case
+    {
+        float seconds;
+        std::int64_t microseconds;
+    } cases[] = {
+        {0.f, 0},
+        {1.5f, 1500000},
+        {-0.25f, -250000},
+        {0.7f, 700000}, // 0.699999988 s in float
+        {0.001f, 1000},
+        {-0.001f, -1000}, // rounding is symmetric
+        {1e-7f, 0},
+        {6e-7f, 1},
+        {1e30f, max},
+        {-1e30f, min},
+        {std::numeric_limits<float>::infinity(), max},
+        {-std::numeric_limits<float>::infinity(), min},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kx::Time::fromSeconds(c.seconds).microseconds, c.microseconds) << c.seconds;
+    EXPECT_FLOAT_EQ(kx::Time::fromSeconds(2.5f).toSeconds(), 2.5f);
+}
+
+TEST(Time, ArithmeticAUserExpects)
+{
+    const kx::Time second = kx::Time::fromSeconds(1.f);
+    const kx::Time third = kx::Time::fromMicroseconds(333333);
+    kx::Time added = second, subtracted = second, scaled = second, halved = second,
+             wholeScaled = second, wholeDivided = second, remainder = second;
+    added += third;
+    subtracted -= third;
+    scaled *= 0.25f;
+    halved /= 2.f;
+    wholeScaled *= 3;
+    wholeDivided /= 3;
+    remainder %= third;
+    struct Case
+    {
+        const char* expression;
+        kx::Time result;
+        std::int64_t microseconds;
+    } cases[] = {
+        {"-second", -second, -1000000},
+        {"second + third", second + third, 1333333},
+        {"second - third", second - third, 666667},
+        {"second * 0.25", second * 0.25f, 250000},
+        {"0.25 * second", 0.25f * second, 250000},
+        {"third * 0.5 (rounded)", third * 0.5f, 166667},
+        {"second * 3", second * 3, 3000000},
+        {"3 * second", 3 * second, 3000000},
+        {"second * 3 (64 bits)", second * std::int64_t{3}, 3000000},
+        {"second / 3 (truncated)", second / 3, 333333},
+        {"second / 8.0", second / 8.f, 125000},
+        {"second % third", second % third, 1},
+        {"-second % third", -second % third, -1},
+        {"+=", added, 1333333},
+        {"-=", subtracted, 666667},
+        {"*= 0.25", scaled, 250000},
+        {"/= 2.0", halved, 500000},
+        {"*= 3", wholeScaled, 3000000},
+        {"/= 3", wholeDivided, 333333},
+        {"%=", remainder, 1},
+        {"a huge product holds to the range", second * 1e30f,
+         std::numeric_limits<std::int64_t>::max()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result.microseconds, c.microseconds) << c.expression;
+    EXPECT_FLOAT_EQ(second / third, 3.000003f);
+    EXPECT_FLOAT_EQ(kx::Time::fromMilliseconds(250) / second, 0.25f);
+    static_assert((kx::Time::fromMicroseconds(5) * 2 + kx::Time::fromMicroseconds(1)) /
+                          kx::Time::fromMicroseconds(11) ==
+                      1.f,
+                  "whole-number arithmetic works in constant expressions");
+}
+
 TEST(Counter, ConversionIsExactOverTheWholeRange)
 {
     constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();

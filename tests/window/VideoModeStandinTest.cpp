@@ -26,6 +26,15 @@ TEST_F(DesktopMode, FollowsChangesOfTheDesktopBetweenCalls)
     EXPECT_EQ(kx::VideoMode(1280, 720, 16), kx::VideoMode::getDesktopMode());
 }
 
+// Without a depth, a mode takes the desktop's at the time it is made.
+TEST_F(DesktopMode, AModeWithoutADepthTakesTheDesktopsDepth)
+{
+    EXPECT_EQ(kx::VideoMode(800, 600), kx::VideoMode(800, 600, 32));
+    standin::setDesktopDepth(16);
+    EXPECT_EQ(kx::VideoMode(800, 600), kx::VideoMode(800, 600, 16));
+    EXPECT_EQ(kx::VideoMode(800, 600, 24).bitsPerPixel, 24u) << "a given depth stays";
+}
+
 TEST_F(DesktopMode, EnumDisplaySettingsRefusesAnUnknownDeviceAndAMissingRecord)
 {
     DEVMODEW mode{};

@@ -23,5 +23,6 @@ TEST(VideoMode, StoresWhatItIsGiven)
 TEST(VideoMode, DesktopModeIsTheCurrentDisplayMode)
 {
     EXPECT_EQ(kx::VideoMode(1920, 1080, 32), kx::VideoMode::getDesktopMode());
+    EXPECT_EQ(kx::VideoMode(640, 480).bitsPerPixel, 32u) << "the desktop's depth";
 }
 } // namespace

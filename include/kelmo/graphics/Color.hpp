@@ -20,8 +20,8 @@ public:
     /// \param r red, 0 to 255
     /// \param g green, 0 to 255
     /// \param b blue, 0 to 255
-    /// \param a alpha, 0 (transparent) to 255 (opaque)
-    constexpr Color(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+    /// \param a alpha, 0 (transparent) to 255 (opaque); opaque when left out
+    constexpr Color(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
         : r(r), g(g), b(b), a(a)
     {
     }

@@ -24,6 +24,9 @@ class Texture;
 class KELMO_GRAPHICS_API Sprite : public Drawable, public Transformable
 {
 public:
+    /// \brief A sprite without a texture, which draws nothing until
+    ///        setTexture gives it one (and shows the whole of it).
+    Sprite();
     /// \brief Shows the whole texture.
     /// \param texture the texture; not owned
     explicit Sprite(const Texture& texture);
@@ -36,7 +39,7 @@ public:
     ///        rectangle is kept (unless the sprite showed nothing yet)
     void setTexture(const Texture& texture, bool resetRect = false);
     /// \brief The texture shown.
-    /// \return the texture; never null for a sprite made from one
+    /// \return the texture; null until a default-made sprite is given one
     const Texture* getTexture() const { return texture; }
 
     /// \brief Chooses the part of the texture shown.

@@ -22,9 +22,12 @@ class Font;
 /// \brief A string drawn with a font, placed by its transform.
 ///
 /// The first line's baseline lies at y = character size, each further line
-/// (after '\\n') one line spacing lower; lines start at x = 0. Glyphs sit on
-/// whole pixels. The geometry is rebuilt only after a setter changed it.
-/// The font is not owned and must outlive the text's draws.
+/// (after '\\n') one line spacing lower; lines start at x = 0. A tab ('\\t')
+/// moves on to the next multiple of four spaces' advance. Glyphs sit on
+/// whole pixels. A text with characters but no font draws nothing and says
+/// so on the error stream (once per process). The geometry is rebuilt only
+/// after a setter changed it. The font is not owned and must outlive the
+/// text's draws.
 class KELMO_GRAPHICS_API Text : public Drawable, public Transformable
 {
 public:
@@ -38,7 +41,8 @@ public:
     Text(const String& string, const Font& font, std::uint32_t characterSize = 30);
 
     /// \brief Sets the code points to show.
-    /// \param string the text; '\\n' starts a new line
+    /// \param string the text; '\\n' starts a new line, '\\t' moves to the
+    ///        next tab stop
     void setString(const String& string);
     /// \brief The code points shown.
     /// \return the text

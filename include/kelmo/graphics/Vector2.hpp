@@ -14,6 +14,9 @@ namespace kx
 template <typename T> class Vector2
 {
 public:
+    /// The component type.
+    using Component = T;
+
     /// \brief (0, 0).
     constexpr Vector2() : x(0), y(0) {}
     /// \brief A vector from its components.
@@ -54,6 +57,120 @@ template <typename T> constexpr bool operator==(const Vector2<T>& left, const Ve
 template <typename T> constexpr bool operator!=(const Vector2<T>& left, const Vector2<T>& right)
 {
     return !(left == right);
+}
+
+/// \brief The opposite vector.
+/// \tparam T the component type
+/// \param right the vector
+/// \return (-x, -y)
+template <typename T> constexpr Vector2<T> operator-(const Vector2<T>& right)
+{
+    return Vector2<T>(-right.x, -right.y);
+}
+
+/// \brief The component-wise sum.
+/// \tparam T the component type
+/// \param left one vector
+/// \param right the other
+/// \return the sum
+template <typename T>
+constexpr Vector2<T> operator+(const Vector2<T>& left, const Vector2<T>& right)
+{
+    return Vector2<T>(left.x + right.x, left.y + right.y);
+}
+
+/// \brief The component-wise difference.
+/// \tparam T the component type
+/// \param left the vector subtracted from
+/// \param right the vector subtracted
+/// \return the difference
+template <typename T>
+constexpr Vector2<T> operator-(const Vector2<T>& left, const Vector2<T>& right)
+{
+    return Vector2<T>(left.x - right.x, left.y - right.y);
+}
+
+/// \brief Both components multiplied by a scalar.
+/// \tparam T the component type
+/// \param left the vector
+/// \param right the scalar (converted to the component type)
+/// \return the scaled vector
+template <typename T>
+constexpr Vector2<T> operator*(const Vector2<T>& left, typename Vector2<T>::Component right)
+{
+    return Vector2<T>(left.x * right, left.y * right);
+}
+
+/// \brief Both components multiplied by a scalar.
+/// \tparam T the component type
+/// \param left the scalar (converted to the component type)
+/// \param right the vector
+/// \return the scaled vector
+template <typename T>
+constexpr Vector2<T> operator*(typename Vector2<T>::Component left, const Vector2<T>& right)
+{
+    return Vector2<T>(left * right.x, left * right.y);
+}
+
+/// \brief Both components divided by a scalar.
+/// \tparam T the component type
+/// \param left the vector
+/// \param right the scalar, not zero
+/// \return the divided vector
+template <typename T>
+constexpr Vector2<T> operator/(const Vector2<T>& left, typename Vector2<T>::Component right)
+{
+    return Vector2<T>(left.x / right, left.y / right);
+}
+
+/// \brief left = left + right.
+/// \tparam T the component type
+/// \param left the vector changed
+/// \param right the vector added
+/// \return left
+template <typename T> constexpr Vector2<T>& operator+=(Vector2<T>& left, const Vector2<T>& right)
+{
+    left.x += right.x;
+    left.y += right.y;
+    return left;
+}
+
+/// \brief left = left - right.
+/// \tparam T the component type
+/// \param left the vector changed
+/// \param right the vector subtracted
+/// \return left
+template <typename T> constexpr Vector2<T>& operator-=(Vector2<T>& left, const Vector2<T>& right)
+{
+    left.x -= right.x;
+    left.y -= right.y;
+    return left;
+}
+
+/// \brief left = left * right.
+/// \tparam T the component type
+/// \param left the vector changed
+/// \param right the scalar (converted to the component type)
+/// \return left
+template <typename T>
+constexpr Vector2<T>& operator*=(Vector2<T>& left, typename Vector2<T>::Component right)
+{
+    left.x *= right;
+    left.y *= right;
+    return left;
+}
+
+/// \brief left = left / right.
+/// \tparam T the component type
+/// \param left the vector changed
+/// \param right the scalar, not zero
+/// \return left
+template <typename T>
+constexpr Vector2<T>& operator/=(Vector2<T>& left, typename Vector2<T>::Component right)
+{
+    left.x /= right;
+    left.y /= right;
+    return left;
 }
 
 /// Positions, offsets and sizes in world units.

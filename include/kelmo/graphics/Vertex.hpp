@@ -26,6 +26,13 @@ public:
         : position(position), color(255, 255, 255, 255), texCoords()
     {
     }
+    /// \brief A coloured vertex without texture coordinates.
+    /// \param position in the drawable's local coordinates
+    /// \param color the colour (or what multiplies the texture's)
+    constexpr Vertex(const Vector2f& position, const Color& color)
+        : position(position), color(color), texCoords()
+    {
+    }
     /// \brief A white vertex with texture coordinates.
     /// \param position in the drawable's local coordinates
     /// \param texCoords in texels

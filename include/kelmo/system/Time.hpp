@@ -6,6 +6,7 @@
 #include <kelmo/system/Export.hpp>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace kx
 {
@@ -32,6 +33,14 @@ public:
     {
         return Time(static_cast<std::int64_t>(milliseconds) * 1000);
     }
+
+    /// \brief A span of seconds.
+    ///
+    /// Rounded to the nearest microsecond; beyond the range of the count it
+    /// is the nearest end of the range, and NaN gives zero.
+    /// \param seconds seconds, any sign
+    /// \return the span
+    static Time fromSeconds(float seconds);
 
     /// \brief The span in seconds.
     /// \return seconds in single precision
@@ -116,6 +125,136 @@ constexpr Time operator-(Time a, Time b)
 constexpr Time operator+(Time a, Time b)
 {
     return Time::fromMicroseconds(a.microseconds + b.microseconds);
+}
+
+/// \brief The opposite span.
+/// \param a the span
+/// \return `a` with its sign turned
+constexpr Time operator-(Time a)
+{
+    return Time::fromMicroseconds(-a.microseconds);
+}
+/// \brief A span scaled by a factor.
+/// \param a the span
+/// \param factor the factor
+/// \return `a` times `factor`, rounded to the nearest microsecond (as
+///         Time::fromSeconds does)
+KELMO_SYSTEM_API Time operator*(Time a, float factor);
+/// \brief A span scaled by a factor.
+/// \param factor the factor
+/// \param a the span
+/// \return `a` times `factor`, rounded to the nearest microsecond
+KELMO_SYSTEM_API Time operator*(float factor, Time a);
+/// \brief A span scaled by a whole factor.
+/// \tparam Integer an integer type
+/// \param a the span
+/// \param factor the factor
+/// \return `a` times `factor`, exact
+template <typename Integer, std::enable_if_t<std::is_integral<Integer>::value, int> = 0>
+constexpr Time operator*(Time a, Integer factor)
+{
+    return Time::fromMicroseconds(a.microseconds * static_cast<std::int64_t>(factor));
+}
+/// \brief A span scaled by a whole factor.
+/// \tparam Integer an integer type
+/// \param factor the factor
+/// \param a the span
+/// \return `a` times `factor`, exact
+template <typename Integer, std::enable_if_t<std::is_integral<Integer>::value, int> = 0>
+constexpr Time operator*(Integer factor, Time a)
+{
+    return Time::fromMicroseconds(a.microseconds * static_cast<std::int64_t>(factor));
+}
+/// \brief A span divided by a factor.
+/// \param a the span
+/// \param divisor the divisor, not zero
+/// \return `a` divided by `divisor`, rounded to the nearest microsecond
+KELMO_SYSTEM_API Time operator/(Time a, float divisor);
+/// \brief A span divided by a whole divisor.
+/// \tparam Integer an integer type
+/// \param a the span
+/// \param divisor the divisor, not zero
+/// \return `a` divided by `divisor`, truncated toward zero
+template <typename Integer, std::enable_if_t<std::is_integral<Integer>::value, int> = 0>
+constexpr Time operator/(Time a, Integer divisor)
+{
+    return Time::fromMicroseconds(a.microseconds / static_cast<std::int64_t>(divisor));
+}
+/// \brief How many times one span goes into another.
+/// \param a the span divided
+/// \param b the span it is divided by, not zero
+/// \return `a` / `b`
+constexpr float operator/(Time a, Time b)
+{
+    return static_cast<float>(static_cast<double>(a.microseconds) /
+                              static_cast<double>(b.microseconds));
+}
+/// \brief What is left of a span after whole multiples of another.
+/// \param a the span divided
+/// \param b the span it is divided by, not zero
+/// \return `a` modulo `b`, with the sign of `a`
+constexpr Time operator%(Time a, Time b)
+{
+    return Time::fromMicroseconds(a.microseconds % b.microseconds);
+}
+/// \brief a = a + b.
+/// \param a the span changed
+/// \param b the span added
+/// \return `a`
+constexpr Time& operator+=(Time& a, Time b)
+{
+    a.microseconds += b.microseconds;
+    return a;
+}
+/// \brief a = a - b.
+/// \param a the span changed
+/// \param b the span subtracted
+/// \return `a`
+constexpr Time& operator-=(Time& a, Time b)
+{
+    a.microseconds -= b.microseconds;
+    return a;
+}
+/// \brief a = a * factor.
+/// \param a the span changed
+/// \param factor the factor
+/// \return `a`
+KELMO_SYSTEM_API Time& operator*=(Time& a, float factor);
+/// \brief a = a * factor.
+/// \tparam Integer an integer type
+/// \param a the span changed
+/// \param factor the whole factor
+/// \return `a`
+template <typename Integer, std::enable_if_t<std::is_integral<Integer>::value, int> = 0>
+constexpr Time& operator*=(Time& a, Integer factor)
+{
+    a.microseconds *= static_cast<std::int64_t>(factor);
+    return a;
+}
+/// \brief a = a / divisor.
+/// \param a the span changed
+/// \param divisor the divisor, not zero
+/// \return `a`
+KELMO_SYSTEM_API Time& operator/=(Time& a, float divisor);
+/// \brief a = a / divisor.
+/// \tparam Integer an integer type
+/// \param a the span changed
+/// \param divisor the whole divisor, not zero
+/// \return `a`
+template <typename Integer, std::enable_if_t<std::is_integral<Integer>::value, int> = 0>
+constexpr Time& operator/=(Time& a, Integer divisor)
+{
+    a.microseconds /= static_cast<std::int64_t>(divisor);
+    return a;
+}
+/// \brief a = a % b.
+/// \param a the span changed
+/// \param b the span it is divided by, not zero
+/// \return `a`
+constexpr Time& operator%=(Time& a, Time b)
+{
+    a.microseconds %= b.microseconds;
+    return a;
 }
 
 } // namespace kx

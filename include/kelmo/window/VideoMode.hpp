@@ -22,8 +22,10 @@ public:
     /// \brief A mode of the given size and depth.
     /// \param width width in pixels
     /// \param height height in pixels
-    /// \param bitsPerPixel colour depth, usually 32
-    VideoMode(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel);
+    /// \param bitsPerPixel colour depth, usually 32; the desktop's when left
+    ///        out
+    VideoMode(std::uint32_t width, std::uint32_t height,
+              std::uint32_t bitsPerPixel = getDesktopMode().bitsPerPixel);
 
     /// \brief The desktop's current mode, queried afresh on every call.
     /// \return the mode; 0 × 0 pixels at 0 bits per pixel when the query fails

@@ -51,6 +51,7 @@ typedef uintptr_t UINT_PTR;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t ULONG_PTR;
 typedef ULONG_PTR DWORD_PTR;
+typedef ULONG_PTR SIZE_T;
 typedef LONG HRESULT;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
@@ -91,6 +92,7 @@ DECLARE_HANDLE(HMONITOR);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 typedef HANDLE HLOCAL;
+typedef HANDLE HGLOBAL;
 typedef HKEY* PHKEY;
 
 typedef INT_PTR(WINAPI* FARPROC)(void);

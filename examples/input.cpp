@@ -1,0 +1,85 @@
+// Events and real-time input side by side: a ring follows the mouse (mouse
+// moved events) and changes colour with each click (button events), a
+// paddle slides while the left or right arrow is held down (the keyboard's
+// state, read every frame), and a row of lamps counts the keys pressed (key
+// events). Closing the window or pressing Escape ends the program.
+#include <kelmo/Graphics.hpp>
+#include <kelmo/Window.hpp>
+
+int main()
+{
+    kx::RenderWindow window(kx::VideoMode(480, 320), "KELMO input");
+    if (!window.isOpen())
+        return 1;
+    window.setFramerateLimit(60);
+
+    kx::CircleShape ring(18.f);
+    ring.setOrigin(18.f, 18.f);
+    ring.setPosition(240.f, 140.f);
+    ring.setFillColor(kx::Color::Transparent);
+    ring.setOutlineThickness(4.f);
+    const kx::Color ringColours[] = {kx::Color(250, 200, 60), kx::Color(90, 220, 250)};
+    int ringColour = 0;
+    ring.setOutlineColor(ringColours[ringColour]);
+
+    kx::RectangleShape paddle(kx::Vector2f(100.f, 14.f));
+    paddle.setOrigin(50.f, 7.f);
+    paddle.setPosition(240.f, 280.f);
+    paddle.setFillColor(kx::Color(230, 230, 240));
+
+    kx::RectangleShape lamp(kx::Vector2f(24.f, 24.f));
+    int keysPressed = 0;
+
+    const float paddleSpeed = 300.f; // pixels per second
+    kx::Clock clock;
+    while (window.isOpen())
+    {
+        kx::Event event;
+        while (window.pollEvent(event))
+        {
+            switch (event.type)
+            {
+            case kx::EventType::Closed:
+                window.close();
+                break;
+            case kx::EventType::KeyPressed:
+                if (event.key.code == kx::Key::Escape)
+                    window.close();
+                ++keysPressed;
+                break;
+            case kx::EventType::MouseMoved:
+                ring.setPosition(
+                    window.mapPixelToCoords(kx::Vector2i(event.mouseMove.x, event.mouseMove.y)));
+                break;
+            case kx::EventType::MouseButtonPressed:
+                ringColour = 1 - ringColour;
+                ring.setOutlineColor(ringColours[ringColour]);
+                break;
+            default:
+                break;
+            }
+        }
+        if (!window.isOpen())
+            break;
+
+        // Real-time state: how the keys are now, whatever events said.
+        const float step = paddleSpeed * clock.restart().toSeconds();
+        if (kx::Keyboard::isKeyPressed(kx::Key::Left))
+            paddle.move(-step, 0.f);
+        if (kx::Keyboard::isKeyPressed(kx::Key::Right))
+            paddle.move(step, 0.f);
+
+        window.clear(kx::Color(35, 35, 50));
+        for (int i = 0; i < 10; ++i)
+        {
+            lamp.setPosition(40.f + 40.f * static_cast<float>(i), 30.f);
+            lamp.setFillColor(i < keysPressed % 11 ? kx::Color(120, 230, 120)
+                                                   : kx::Color(70, 70, 90));
+            window.draw(lamp);
+        }
+        window.draw(ring);
+        window.draw(paddle);
+        window.display();
+    }
+    return 0;
+}

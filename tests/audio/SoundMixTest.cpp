@@ -1,0 +1,352 @@
+// Sounds through the capture device: each case plays buffers with settings
+// and compares the rendered frames bit for bit with the frames the
+// documented rules give (linear interpolation, gains, pan, soft limit).
+#include "AudioTestSupport.hpp"
+#include "device/null/NullDevice.hpp"
+
+#include <kelmo/audio/Sound.hpp>
+#include <kelmo/audio/SoundBuffer.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+using audiotest::asFloat;
+using audiotest::CaptureMixer;
+
+namespace
+{
+constexpr unsigned rate = 8000;
+
+std::vector<std::int16_t> ramp(std::size_t frames, unsigned channels, int step = 100)
+{
+    std::vector<std::int16_t> samples(frames * channels);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((static_cast<int>(i) + 1) * step % 30000 -
+                                               (channels > 1 && i % 2 ? 15000 : 0));
+    return samples;
+}
+
+kx::Time framesToTime(std::uint64_t frames)
+{
+    return kx::Time::fromMicroseconds(static_cast<std::int64_t>(frames * 1000000 / rate));
+}
+
+bool sameBits(float a, float b)
+{
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return x == y;
+}
+
+struct MixCase
+{
+    std::string name;
+    unsigned channels;    // of the buffer; the output is stereo
+    std::size_t frames;   // of the buffer
+    std::size_t rendered; // frames rendered
+    std::function<void(kx::Sound&)> set;
+    // The expected stereo frame `k` from the buffer's samples.
+    std::function<void(const std::vector<std::int16_t>&, std::size_t, float&, float&)> expect;
+    kx::AudioSource::Status after;
+};
+
+// The frame at position p (frames, fractional) of a mono buffer, as the
+// mixer interpolates it; past the end it holds the last frame.
+float monoAt(const std::vector<std::int16_t>& s, double p)
+{
+    const std::size_t i = static_cast<std::size_t>(p);
+    const auto fraction = static_cast<float>(
+        static_cast<std::uint32_t>(std::llround((p - static_cast<double>(i)) * 4294967296.0)) *
+        (1.0f / 4294967296.0f));
+    const float a = asFloat(s[i]);
+    if (fraction == 0)
+        return a;
+    const float b = asFloat(s[std::min(i + 1, s.size() - 1)]);
+    return a + (b - a) * fraction;
+}
+
+const MixCase mixCases[] = {
+    {"PitchOne", 1, 50, 60, [](kx::Sound&) {},
+     [](const auto& s, std::size_t k, float& l, float& r)
+     { l = r = k < 50 ? asFloat(s[k]) : 0.0f; },
+     kx::AudioSource::Status::Stopped},
+    {"PitchTwo", 1, 50, 30, [](kx::Sound& sound) { sound.setPitch(2); },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     { l = r = k < 25 ? asFloat(s[2 * k]) : 0.0f; },
+     kx::AudioSource::Status::Stopped},
+    {"PitchHalfInterpolates", 1, 20, 30, [](kx::Sound& sound) { sound.setPitch(0.5f); },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     { l = r = k < 40 ? monoAt(s, k * 0.5) : 0.0f; },
+     kx::AudioSource::Status::Playing},
+    {"VolumeHalf", 1, 40, 40, [](kx::Sound& sound) { sound.setVolume(0.5f); },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]) * 0.5f; },
+     kx::AudioSource::Status::Playing},
+    {"GlobalVolumeQuarter", 1, 40, 40, [](kx::Sound&) { kx::Listener::setGlobalVolume(0.25f); },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]) * 0.25f; },
+     kx::AudioSource::Status::Playing},
+    {"RightOfTheListener", 1, 40, 40,
+     [](kx::Sound& sound)
+     {
+         sound.setRelativeToListener(true);
+         sound.setPosition({1, 0, 0});
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         l = 0;
+         r = asFloat(s[k]);
+     },
+     kx::AudioSource::Status::Playing},
+    {"LeftAtTwiceTheMinimumDistance", 1, 40, 40,
+     [](kx::Sound& sound) {
+         sound.setPosition({-2, 0, 0});
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         l = asFloat(s[k]) * 0.5f;
+         r = 0;
+     },
+     kx::AudioSource::Status::Playing},
+    {"AheadOfAMovedListener", 1, 40, 40,
+     [](kx::Sound& sound)
+     {
+         kx::Listener::setPosition({5, 0, 0});
+         sound.setPosition({5, 0, -4});
+         sound.setAttenuation(0.5f);
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         // Distance 4, minimum 1: 1 / (1 + 0.5 * 3) = 0.4; no side.
+         const float gain = 1.0f * (1.0f / (1.0f + 0.5f * (4.0f - 1.0f)));
+         l = r = asFloat(s[k]) * gain;
+     },
+     kx::AudioSource::Status::Playing},
+    {"DiagonalPans", 1, 40, 40,
+     [](kx::Sound& sound)
+     {
+         sound.setPosition({3, 0, -4});
+         sound.setMinDistance(5);
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         const float pan = 3.0f / 5.0f;
+         l = asFloat(s[k]) * std::min(1.0f, 1.0f - pan);
+         r = asFloat(s[k]) * std::min(1.0f, 1.0f + pan);
+     },
+     kx::AudioSource::Status::Playing},
+    {"StereoPassesThroughUnplaced", 2, 40, 40,
+     [](kx::Sound& sound)
+     {
+         sound.setPosition({10, 0, 0});
+         sound.setVolume(0.5f);
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         l = asFloat(s[2 * k]) * 0.5f;
+         r = asFloat(s[2 * k + 1]) * 0.5f;
+     },
+     kx::AudioSource::Status::Playing},
+    {"LoopFromAnOffset", 1, 10, 35,
+     [](kx::Sound& sound)
+     {
+         sound.setLoop(true);
+         sound.setPlayingOffset(framesToTime(7));
+     },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[(k + 7) % 10]); },
+     kx::AudioSource::Status::Playing},
+    {"OffsetWithoutLoopEnds", 1, 10, 12,
+     [](kx::Sound& sound) { sound.setPlayingOffset(framesToTime(4)); },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     { l = r = k < 6 ? asFloat(s[k + 4]) : 0.0f; },
+     kx::AudioSource::Status::Stopped},
+    {"LoopAtPitchTwoWraps", 1, 7, 10,
+     [](kx::Sound& sound)
+     {
+         sound.setLoop(true);
+         sound.setPitch(2);
+     },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[(2 * k) % 7]); },
+     kx::AudioSource::Status::Playing},
+};
+
+class SoundMix : public testing::TestWithParam<MixCase>
+{
+protected:
+    CaptureMixer mixer{rate, 2};
+};
+
+TEST_P(SoundMix, RendersTheExpectedFramesBitForBit)
+{
+    const MixCase& c = GetParam();
+    const std::vector<std::int16_t> samples = ramp(c.frames, c.channels);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), c.channels, rate));
+    kx::Sound sound(buffer);
+    c.set(sound);
+    sound.play();
+    // Two blocks, so that state carried between blocks is covered too.
+    const std::size_t first = c.rendered / 3;
+    std::vector<float> out = mixer.render(first);
+    const std::vector<float> rest = mixer.render(c.rendered - first);
+    out.insert(out.end(), rest.begin(), rest.end());
+    for (std::size_t k = 0; k < c.rendered; ++k)
+    {
+        float l = 0, r = 0;
+        c.expect(samples, k, l, r);
+        ASSERT_TRUE(sameBits(out[2 * k], l) && sameBits(out[2 * k + 1], r))
+            << "frame " << k << ": got " << out[2 * k] << ", " << out[2 * k + 1] << ", expected "
+            << l << ", " << r;
+    }
+    EXPECT_EQ(sound.getStatus(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundMix, testing::ValuesIn(mixCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SoundMixLimit, ManyLoudSoundsBendBelowFullScaleAndQuietMixesStayExact)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::int16_t loud[4] = {30000, -30000, 12000, 0};
+    const std::int16_t quiet[4] = {1000, -2000, 3000, -4000};
+    kx::SoundBuffer loudBuffer, quietBuffer;
+    ASSERT_TRUE(loudBuffer.loadFromSamples(loud, 4, 1, rate));
+    ASSERT_TRUE(quietBuffer.loadFromSamples(quiet, 4, 1, rate));
+    std::vector<std::unique_ptr<kx::Sound>> sounds;
+    for (int i = 0; i < 64; ++i)
+    {
+        sounds.push_back(std::make_unique<kx::Sound>(i < 60 ? loudBuffer : quietBuffer));
+        sounds.back()->play();
+    }
+    const std::vector<float> out = mixer.render(5);
+    float sums[4] = {};
+    for (int k = 0; k < 4; ++k)
+    {
+        for (int i = 0; i < 64; ++i)
+            sums[k] += asFloat(i < 60 ? loud[k] : quiet[k]);
+        EXPECT_TRUE(sameBits(out[k], kx::priv::softLimit(sums[k]))) << k;
+        EXPECT_LT(std::fabs(out[k]), 1.0f) << k;
+        EXPECT_EQ(out[k] < 0, sums[k] < 0) << "frame " << k << " wrapped";
+    }
+    EXPECT_GT(out[0], 0.99f); // 60 full-scale sounds: close to the limit
+    EXPECT_EQ(out[4], 0.0f);
+    // The quiet sounds alone stay exact.
+    for (int i = 0; i < 60; ++i)
+        sounds[i]->stop();
+    for (int i = 60; i < 64; ++i)
+        sounds[i]->play();
+    const std::vector<float> alone = mixer.render(4);
+    for (int k = 0; k < 4; ++k)
+    {
+        float sum = 0;
+        for (int i = 0; i < 4; ++i)
+            sum += asFloat(quiet[k]);
+        EXPECT_TRUE(sameBits(alone[k], sum)) << k;
+    }
+}
+
+TEST(SoundMixLimit, TheSoftLimitKeepsSmallSamplesAndNeverReachesOne)
+{
+    const float kept[] = {0.0f, 0.5f, -0.875f, 0.875f, 1e-30f};
+    for (float sample : kept)
+        EXPECT_TRUE(sameBits(kx::priv::softLimit(sample), sample)) << sample;
+    float previous = 0.875f;
+    for (float sample : {0.9f, 1.0f, 2.0f, 10.0f, 1000.0f})
+    {
+        const float limited = kx::priv::softLimit(sample);
+        EXPECT_GT(limited, previous) << sample;
+        EXPECT_LT(limited, 1.0f) << sample;
+        EXPECT_TRUE(sameBits(kx::priv::softLimit(-sample), -limited)) << sample;
+        previous = limited;
+    }
+    EXPECT_NEAR(kx::priv::softLimit(1.0f), 0.9375f, 1e-6f);
+}
+
+TEST(SoundControl, PauseHoldsThePositionAndStopRewinds)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::vector<std::int16_t> samples = ramp(100, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.play();
+    mixer.render(10);
+    sound.pause();
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Paused);
+    EXPECT_EQ(mixer.render(5), std::vector<float>(5, 0.0f));
+    EXPECT_EQ(sound.getPlayingOffset(), framesToTime(10));
+    sound.play();
+    EXPECT_EQ(mixer.render(1)[0], asFloat(samples[10]));
+    sound.stop();
+    EXPECT_EQ(sound.getPlayingOffset(), kx::Time::zero);
+    sound.play();
+    EXPECT_EQ(mixer.render(1)[0], asFloat(samples[0]));
+}
+
+TEST(SoundControl, ABufferLoadedAgainOrDestroyedStopsItsSounds)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::vector<std::int16_t> samples = ramp(100, 1);
+    auto buffer = std::make_unique<kx::SoundBuffer>();
+    ASSERT_TRUE(buffer->loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound first(*buffer), second(*buffer);
+    first.play();
+    second.play();
+    ASSERT_TRUE(buffer->loadFromSamples(samples.data(), 10, 1, rate));
+    EXPECT_EQ(first.getStatus(), kx::AudioSource::Status::Stopped);
+    EXPECT_EQ(first.getBuffer(), nullptr);
+    second.setBuffer(*buffer);
+    second.play();
+    buffer.reset();
+    EXPECT_EQ(second.getStatus(), kx::AudioSource::Status::Stopped);
+    EXPECT_EQ(second.getBuffer(), nullptr);
+    second.play(); // nothing to play
+    EXPECT_EQ(mixer.render(3), std::vector<float>(3, 0.0f));
+}
+
+TEST(SoundOnTheNullDevice, TimeAdvancesAndTheSoundEnds)
+{
+    auto device = std::make_unique<kx::priv::NullDevice>(kx::priv::AudioFormat{8000, 2});
+    const auto mixer = kx::priv::Mixer::get(std::move(device));
+    const std::vector<std::int16_t> samples = ramp(800, 1); // a tenth of a second
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.play();
+    EXPECT_TRUE(audiotest::waitFor([&] { return sound.getPlayingOffset() > kx::Time::zero; }));
+    EXPECT_TRUE(
+        audiotest::waitFor([&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
+}
+
+TEST(SoundOnTheNullDevice, ARecordingHoldsEveryFrameOnceInOrderBetweenSilence)
+{
+    const std::string path = "null-device-recording.wav";
+    const std::vector<std::int16_t> samples = ramp(2000, 1, 7); // never 0
+    {
+        auto device = std::make_unique<kx::priv::NullDevice>(kx::priv::AudioFormat{8000, 1}, path);
+        const auto mixer = kx::priv::Mixer::get(std::move(device));
+        kx::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+        kx::Sound sound(buffer);
+        sound.play();
+        EXPECT_TRUE(audiotest::waitFor(
+            [&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
+        // The recording is complete once the device stops.
+        kx::priv::Mixer::get(std::make_unique<kx::priv::CaptureDevice>(kx::priv::AudioFormat{}));
+    }
+    kx::SoundBuffer recorded;
+    ASSERT_TRUE(recorded.loadFromFile(path));
+    EXPECT_EQ(recorded.getSampleRate(), 8000u);
+    std::vector<std::int16_t> heard(recorded.getSamples(),
+                                    recorded.getSamples() + recorded.getSampleCount());
+    heard.erase(std::remove(heard.begin(), heard.end(), 0), heard.end());
+    EXPECT_EQ(heard, samples);
+    std::remove(path.c_str());
+}
+
+} // namespace
