@@ -1,5 +1,6 @@
 #include <kelmo/graphics/Font.hpp>
 
+#include "FileReader.hpp"
 #include "FontPage.hpp"
 
 #include <kelmo/system/Err.hpp>
@@ -7,8 +8,6 @@
 #include <stb_truetype.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 namespace kx
@@ -80,14 +79,14 @@ Font::~Font() = default;
 
 bool Font::loadFromFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::vector<std::uint8_t> bytes;
+    priv::FileReader reader(path);
+    if (!reader.readAll(bytes))
     {
-        err() << "Failed to load font \"" << path << "\" (failed to open the file)" << std::endl;
+        err() << "Failed to load font \"" << path << "\" ("
+              << priv::FileReader::describe(reader.failure()) << ")" << std::endl;
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
     return loadFromMemory(bytes.data(), bytes.size());
 }
 

@@ -55,8 +55,7 @@ void Window::create(VideoMode mode, const String& title, std::uint32_t style,
     // A fullscreen display runs at the mode's depth, a window at the
     // desktop's.
     const bool fullscreen = impl->isFullscreen();
-    const std::uint32_t depth =
-        fullscreen ? mode.bitsPerPixel : VideoMode::getDesktopMode().bitsPerPixel;
+    const std::uint32_t depth = fullscreen ? mode.bitsPerPixel : impl->getDesktopDepth();
     context = priv::GlContext::createForWindow(settings, *impl, depth);
     initialize();
 }

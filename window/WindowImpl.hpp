@@ -65,6 +65,12 @@ public:
     virtual bool waitForMessage() { return false; }
     // Whether the window covers a display switched to its mode.
     virtual bool isFullscreen() const { return false; }
+    // The desktop's colour depth, which the OpenGL context of a window of the
+    // library's own is made for; such a window reads it once at creation.
+    virtual std::uint32_t getDesktopDepth() const
+    {
+        return VideoMode::getDesktopMode().bitsPerPixel;
+    }
 
     // Takes the oldest queued event into `event`; false, with `event`
     // untouched, when the queue is empty.
