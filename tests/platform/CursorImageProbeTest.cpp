@@ -90,7 +90,10 @@ TEST(CursorImageProbe, ACursorFromBitmapsKeepsItsHotspotAndSize)
     EXPECT_TRUE(DeleteObject(read.hbmColor));
     EXPECT_TRUE(DeleteObject(read.hbmMask));
 
-    EXPECT_EQ(SetCursor(cursor), GetCursor());
+    // SetCursor answers the cursor it replaces (read first: the order in which
+    // a call's arguments are evaluated is the compiler's).
+    const HCURSOR before = GetCursor();
+    EXPECT_EQ(SetCursor(cursor), before);
     EXPECT_EQ(GetCursor(), cursor);
     SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
     EXPECT_TRUE(DestroyCursor(cursor));
