@@ -90,8 +90,6 @@ TEST(CursorImageProbe, ACursorFromBitmapsKeepsItsHotspotAndSize)
     EXPECT_TRUE(DeleteObject(read.hbmColor));
     EXPECT_TRUE(DeleteObject(read.hbmMask));
 
-    // SetCursor answers the cursor it replaces (read first: the order in which
-    // a call's arguments are evaluated is the compiler's).
     const HCURSOR before = GetCursor();
     EXPECT_EQ(SetCursor(cursor), before);
     EXPECT_EQ(GetCursor(), cursor);
