@@ -1,6 +1,7 @@
-// The demo program itself, started in a scratch working directory, on the
-// paths where a picture cannot be loaded: exit status 1, the image loader's
-// line on standard error, and image 2 never opened when image 1 is missing.
+// The demo program itself, started in a scratch working directory: a normal
+// run ended with the close box gives status 0 and prints nothing; where a
+// picture cannot be loaded, exit status 1, the image loader's line on
+// standard error, and image 2 never opened when image 1 is missing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -44,8 +47,9 @@ protected:
         fs::copy_file(fs::path(KELMO_DEMO_RESOURCES) / name, folder / "resources" / name);
     }
 
-    // Runs the demo in `folder`; gives up (and fails) after a minute.
-    Outcome run()
+    // Runs the demo in `folder` with the stand-in's settings given (name,
+    // value); gives up (and fails) after a minute.
+    Outcome run(const std::vector<std::pair<std::string, std::string>>& settings = {})
     {
         const std::string errorFile = (folder / "stderr.txt").string();
         const pid_t child = fork();
@@ -55,6 +59,8 @@ protected:
                 _exit(126);
             const int errors = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(errors, STDERR_FILENO);
+            for (const auto& setting : settings)
+                setenv(setting.first.c_str(), setting.second.c_str(), 1);
             execl(KELMO_DEMO_PROGRAM, KELMO_DEMO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -96,6 +102,19 @@ bool endsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The shutdown destroys the native views before the render windows on them:
+// nothing of that is a failure worth a line.
+TEST_F(DemoProcess, NormalRunEndedWithTheCloseBoxPrintsNothing)
+{
+    copyImage("image1.jpg");
+    copyImage("image2.jpg");
+    const Outcome outcome = run(
+        {{"KELMO_STANDIN_PRESENT_STEP", "0.025"}, {"KELMO_STANDIN_CLOSE_AFTER_PRESENTS", "20"}});
+
+    EXPECT_EQ(0, outcome.status);
+    EXPECT_EQ("", outcome.errors);
 }
 
 // A FIFO blocks whoever opens it for reading until a writer comes. A watcher

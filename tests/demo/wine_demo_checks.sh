@@ -4,7 +4,8 @@
 # - started beside its pictures, it shows the main window with its "Quit"
 #   button on the screen (checked in an X screenshot; Wine does not copy the
 #   views' OpenGL frames to the screen, demo_scene_tests checks those
-#   in-process), and a click on "Quit" with xdotool ends it with status 0;
+#   in-process), and a click on "Quit" with xdotool ends it with status 0
+#   and nothing printed on standard error;
 # - started in a folder without its pictures, it ends with status 1 and the
 #   image loader's line ending in "Unable to open file".
 # Usage: wine_demo_checks.sh <MinGW build folder>. Ends with 0 when every check
@@ -80,6 +81,8 @@ xdotool mousemove 803 682 click 1
 wait_for_exit $demo_pid 30
 status=$?
 check "a click on Quit ends the demo with status 0 (got $status)" [ $status -eq 0 ]
+check "nothing on standard error: $(tr -d '\r' <"$scratch/quit-stderr.txt")" \
+    [ ! -s "$scratch/quit-stderr.txt" ]
 
 # 2. The demo without its pictures.
 cd "$scratch/empty"

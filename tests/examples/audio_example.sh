@@ -2,9 +2,9 @@
 # One sound example on the stand-in with no display and its audio output
 # recorded (KELMO_AUDIO_DEVICE=record:<file>, paced like the null device): it
 # is closed 3 seconds after it started (its frames at the wall clock's pace),
-# must end with 0, and sox's statistics of what it played (its left channel)
-# must show sound (RMS amplitude at least <min rms>) and, when given, a rough
-# frequency between <low> and <high> Hz.
+# must end with 0 with nothing on standard error, and sox's statistics of
+# what it played (its left channel) must show sound (RMS amplitude at least
+# <min rms>) and, when given, a rough frequency between <low> and <high> Hz.
 # Usage: audio_example.sh <example program> <min rms> [<low> <high>]
 set -uo pipefail
 program=$1 min_rms=$2 low=${3:-} high=${4:-}
@@ -12,10 +12,17 @@ name=$(basename "$program")
 out="$(dirname "$program")/captures/$name.wav"
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
-KELMO_AUDIO_DEVICE="record:$out" KELMO_STANDIN_CLOSE_AFTER=3 timeout 60 "$program"
+errors="$(dirname "$out")/$name-stderr.txt"
+KELMO_AUDIO_DEVICE="record:$out" KELMO_STANDIN_CLOSE_AFTER=3 timeout 60 "$program" 2>"$errors"
 status=$?
 if [ $status -ne 0 ]; then
+    cat "$errors"
     echo "FAILED: $name ended with status $status"
+    exit 1
+fi
+if [ -s "$errors" ]; then
+    cat "$errors"
+    echo "FAILED: $name printed the lines above on standard error"
     exit 1
 fi
 stats=$(sox "$out" -n remix 1 stat 2>&1) || { echo "FAILED: sox cannot read $out: $stats"; exit 1; }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Every ```cpp block of the guide (docs/*.md) is a verbatim piece of one of
-# the examples, which CI builds and runs, and the first project's
-# CMakeLists.txt is the one CI builds: the guide shows no code that does not
-# compile. Usage: doc_snippets.sh <source tree>. Ends with 0 when all are.
+# Every ```cpp block of the README and of the guide (docs/*.md) is a
+# verbatim piece of one of the examples, which CI builds and runs, and the
+# first project's CMakeLists.txt is the one CI builds: neither shows code
+# that does not compile. Usage: doc_snippets.sh <source tree>. Ends with 0
+# when all are.
 set -uo pipefail
 root=$1
 failures=0 blocks=0
-for page in "$root"/docs/*.md; do
+for page in "$root"/README.md "$root"/docs/*.md; do
     block= inside=0 start=0 number=0
     while IFS= read -r line; do
         number=$((number + 1))

@@ -5,7 +5,8 @@
 # compared with the example's picture in docs/images by example_check.exe
 # (the client area found by its clear colour, see ExampleCheck.cpp); the
 # sprite example is then steered by a click and an arrow key; last, a click
-# in the window and the Escape key must end each with status 0.
+# in the window and the Escape key must end each with status 0 and nothing
+# printed on standard error.
 # Usage: wine_example_checks.sh <MinGW build folder>. Ends with 0 when every
 # check passed; the screenshots stay in <build>/example-wine-checks/.
 set -uo pipefail
@@ -105,6 +106,11 @@ while IFS='|' read -r example colour title; do
         echo "ok: $example: Escape ended it with status 0"
     else
         failed "$example: Escape did not end it with status 0 (got $status)"
+    fi
+    if [ -s "$scratch/$example-stderr.txt" ]; then
+        failed "$example: it printed on standard error: $(tr -d '\r' <"$scratch/$example-stderr.txt")"
+    else
+        echo "ok: $example: nothing on standard error"
     fi
 done <"$here/examples.txt"
 

@@ -858,9 +858,18 @@ TEST_F(FaultTable, FailuresAreNamed)
     const std::string noContext = "Failed to create texture, no OpenGL context is active";
     const std::string noShared =
         "Failed to create an OpenGL context: the shared context could not be created";
+    // The call as plain values: GCC 12 at -O3 takes the strings of a table
+    // of Injections for possibly uninitialised when it is destroyed.
+    struct Call
+    {
+        Layer layer;
+        const char* name;
+        int skip;
+        int times;
+    };
     struct Case
     {
-        Injection injection;
+        Call call;
         bool succeeded;
         bool sound;
         std::vector<std::string> lines;
@@ -912,8 +921,9 @@ TEST_F(FaultTable, FailuresAreNamed)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(describe(c.injection));
-        const Outcome outcome = runInChild(scenarios[0], c.injection);
+        const Injection injection{c.call.layer, c.call.name, c.call.skip, c.call.times};
+        SCOPED_TRACE(describe(injection));
+        const Outcome outcome = runInChild(scenarios[0], injection);
         ASSERT_TRUE(outcome.finished);
         EXPECT_EQ(outcome.succeeded, c.succeeded);
         EXPECT_EQ(outcome.sound, c.sound);

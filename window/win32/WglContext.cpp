@@ -113,9 +113,13 @@ void WglContext::releaseIfCurrent()
 void WglContext::releaseWindow()
 {
     releaseIfCurrent();
-    if (deviceContext != nullptr && ReleaseDC(window, deviceContext) == 0)
+    // A window destroyed before its context (an application may destroy its
+    // own windows first, and a thread's windows go when it ends) took its
+    // device contexts with it: there is nothing left to give back.
+    const bool windowExists = window != nullptr && IsWindow(window) != FALSE;
+    if (deviceContext != nullptr && windowExists && ReleaseDC(window, deviceContext) == 0)
         err() << "Failed to release the device context of an OpenGL context" << std::endl;
-    if (window != nullptr && ownsWindow && DestroyWindow(window) == FALSE)
+    if (windowExists && ownsWindow && DestroyWindow(window) == FALSE)
         err() << "Failed to destroy the hidden window of an OpenGL context: " << lastErrorLine()
               << std::endl;
     deviceContext = nullptr;
