@@ -3,6 +3,7 @@
 #include "BenchPicture.hpp"
 
 #include <memory>
+#include <string>
 
 namespace bench
 {
@@ -14,6 +15,10 @@ std::unique_ptr<Side> makeLibrarySide(const Pictures& pictures);
 // The demo's frame with each view cleared and drawn before the next one is
 // touched: two context switches fewer than the demo's order.
 void groupedDemoFrames(long frames);
+
+// Prints a table of the OpenGL calls of one frame of 10 000 sprites (one by
+// one and batched), 1000 shapes and 2000 glyphs, recorded by the stand-in.
+void printGlCallCounts(const std::string& fontFile);
 
 // `count` draws of one sprite that the target has cached, with OpenGL
 // commands recorded (or not) but not executed.

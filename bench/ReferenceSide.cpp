@@ -298,6 +298,32 @@ public:
         present(view);
     }
 
+    // Each sprite's strip as two triangles, all of them in one draw call.
+    void batchFrame(long frame, long n) override
+    {
+        BindingKeeper keeper(display);
+        const float t = frameTime(frame);
+        View& view = views[0];
+        eglMakeCurrent(display, view.surface, view.surface, view.context);
+        gl.clearColor(0, 0, 0, 1);
+        gl.clear(GL_COLOR_BUFFER_BIT);
+        const Size small{smallSize, smallSize};
+        const float part = static_cast<float>(smallSize) / pictureSize;
+        batch.clear();
+        for (long i = 0; i < n; ++i)
+        {
+            float x = 0, y = 0;
+            spritePlace(i, n, t, x, y);
+            quad(x + faultShift(), y, 0, 0, 0, small, part);
+            for (int corner : {0, 1, 2, 2, 1, 3})
+                batch.push_back(vertices[corner]);
+        }
+        pointArraysAt(batch.data());
+        gl.drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+        pointArraysAt(vertices);
+        present(view);
+    }
+
     // stb_image and glTexImage2D, as a program without a library would.
     bool loadTexture(const std::string& file) override
     {
@@ -403,9 +429,14 @@ private:
         gl.enableClientState(GL_VERTEX_ARRAY);
         gl.enableClientState(GL_COLOR_ARRAY);
         gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
-        gl.vertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-        gl.colorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].colour);
-        gl.texCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
+        pointArraysAt(vertices);
+    }
+
+    void pointArraysAt(const Vertex* at)
+    {
+        gl.vertexPointer(2, GL_FLOAT, sizeof(Vertex), &at[0].x);
+        gl.colorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &at[0].colour);
+        gl.texCoordPointer(2, GL_FLOAT, sizeof(Vertex), &at[0].u);
     }
 
     // A rectangle of `size` pixels turned by `angle` about its point
@@ -450,6 +481,7 @@ private:
     GLuint loaded = 0;
     Size loadedSize{0, 0};
     Vertex vertices[4] = {};
+    std::vector<Vertex> batch;
 };
 
 } // namespace
