@@ -391,6 +391,17 @@ int wallTable(int runs, long frames, bool brief)
         Pair pair{Pictures{}};
         for (const Work& work : frameWorks(frames, picture))
             printFigures(work, interleaved(pair, work, runs));
+        // First under the allocator's defaults, as a program finds them:
+        // large buffers come fresh from the system on each load and are
+        // faulted in again.
+        for (std::size_t i = 0; i < images.size(); ++i)
+        {
+            const long units = images[i].name == "demo pictures" ? 10 : 1;
+            Work work = imageWork(images[i], brief ? 1 : units, lastPictures[i]);
+            work.key += "-defaults";
+            work.name += " (allocator defaults)";
+            printFigures(work, interleaved(pair, work, runs));
+        }
         // Both sides share the process's heap. A load of a large picture
         // frees tens of megabytes, and whether the allocator kept them for
         // the next load or gave them back (to be faulted in again) depended

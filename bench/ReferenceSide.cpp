@@ -1,5 +1,7 @@
 #include "ReferenceSide.hpp"
 
+#include "ReferenceDecoder.h"
+
 #include "BenchImages.hpp"
 
 #define EGL_NO_X11
@@ -9,7 +11,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -126,29 +127,14 @@ private:
     EGLDisplay own;
 };
 
-// stb_image as Debian ships it (libstb), the decoder a program would pick.
-// Loaded by name: the library compiles its own copy of the decoder (with its
-// allocation hooks and zeroed locals) into this program, and a plain link
-// would bind the reference to that copy.
+// The decoder the library compiles in, built the same way for the reference
+// (ReferenceDecoder.c), so that the image rows compare loaders, not
+// compilers.
 struct PlainDecoder
 {
-    unsigned char* (*load)(const char*, int*, int*, int*, int) = nullptr;
-    void (*free)(void*) = nullptr;
-    const char* (*failureReason)() = nullptr;
-
-    PlainDecoder()
-    {
-        void* library = dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
-        {
-            std::fprintf(stderr, "reference: no libstb.so.0 (%s)\n", dlerror());
-            return;
-        }
-        load = reinterpret_cast<decltype(load)>(dlsym(library, "stbi_load"));
-        free = reinterpret_cast<decltype(free)>(dlsym(library, "stbi_image_free"));
-        failureReason =
-            reinterpret_cast<decltype(failureReason)>(dlsym(library, "stbi_failure_reason"));
-    }
+    unsigned char* (*load)(const char*, int*, int*, int*, int) = benchReferenceLoad;
+    void (*free)(void*) = benchReferenceFree;
+    const char* (*failureReason)() = benchReferenceFailure;
 };
 
 const PlainDecoder& plainDecoder()

@@ -162,9 +162,17 @@ done
 for n in 1000 10000; do
     row batch-$n "$n sprites in a batch (1 view)" 1.05 1.05
 done
+defaultsRow() { # the wall time of the same loads under the allocator's defaults
+    local key=$1-defaults
+    printf "| %s | - | - | - | %.0f | %.0f | %s |\n" "  the same under the allocator's defaults" \
+        "${wallLibrary[$key]}" "${wallReference[$key]}" "${wallRatio[$key]}"
+}
 row images-demo "image file -> texture: demo pictures (both)" 1.10 1.10
+defaultsRow images-demo
 row images-png "image file -> texture: 2048x2048 PNG" 1.10 1.10
+defaultsRow images-png
 row images-jpeg "image file -> texture: 2048x2048 JPEG" 1.10 1.10
+defaultsRow images-jpeg
 row startup "start-up to the first frame" - -
 if [ -n "${wallLibrary[demo-x11]:-}" ]; then
     wl=${wallLibrary[demo-x11]} wr=${wallReference[demo-x11]}
