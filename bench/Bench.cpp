@@ -11,6 +11,7 @@
 //                                    per workload (microseconds per unit)
 //   kelmo_bench wall-demo RUNS FRAMES   the demo frame's line alone
 //   kelmo_bench wall-frames RUNS FRAMES the demo frame and sprite lines only
+//   kelmo_bench memory               bytes held against bytes needed
 //   kelmo_bench check                every workload briefly, checked
 //   kelmo_bench gl-calls             OpenGL calls per frame, as the stand-in
 //                                    records them
@@ -20,11 +21,15 @@
 //     batch-library K N | batch-reference K N            the same, batched
 //     images-library W N | images-reference W N          N loads of image work W
 //     cached-draws recording|quiet N                      cached sprite draws
+//     contexts N                                          standalone contexts
+//     text-layouts N                                      2000-glyph layouts
+//   kelmo_bench contexts             the contexts made up to the first frame
 //   kelmo_bench startup library|reference|none [FD]     start-up to the first
 //                                    presented frame (a byte on FD then)
 #include "BenchImages.hpp"
 #include "ExpectedPicture.hpp"
 #include "LibrarySide.hpp"
+#include "MemoryTable.hpp"
 #include "ReferenceSide.hpp"
 
 #define EGL_NO_X11
@@ -453,6 +458,16 @@ int count(int argc, char** argv)
         cachedSpriteDraws(std::atol(argv[argc - 1]), std::strcmp(argv[3], "recording") == 0);
         return 0;
     }
+    if (what == "text-layouts")
+    {
+        textLayouts(std::atol(argv[3]), KELMO_BENCH_FONT);
+        return 0;
+    }
+    if (what == "contexts")
+    {
+        standaloneContexts(std::atol(argv[3]));
+        return 0;
+    }
     if (what == "library-grouped")
     {
         groupedDemoFrames(std::atol(argv[3]));
@@ -499,6 +514,16 @@ int main(int argc, char** argv)
     if (mode == "gl-calls")
     {
         bench::printGlCallCounts(KELMO_BENCH_FONT);
+        return 0;
+    }
+    if (mode == "contexts")
+    {
+        bench::printStartupContexts();
+        return 0;
+    }
+    if (mode == "memory")
+    {
+        bench::printMemoryTable(KELMO_BENCH_FONT);
         return 0;
     }
     if (mode == "check")

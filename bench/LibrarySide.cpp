@@ -1,5 +1,7 @@
 #include "LibrarySide.hpp"
 
+#include "BenchImages.hpp"
+
 #include <kelmo/Graphics.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
 
@@ -304,6 +306,59 @@ void printGlCallCounts(const std::string& fontFile)
                  });
     printCallsOf(side, "2000 glyphs of 16 px (one text)",
                  [&](kx::RenderTarget& target) { target.draw(text); });
+}
+
+void textLayouts(long count, const std::string& fontFile)
+{
+    kx::Font font;
+    if (!font.loadFromFile(fontFile))
+        return;
+    // 2000 glyphs of 16 px, two strings in turn so that each layout is new.
+    std::string strings[2];
+    for (int k = 0; k < 2; ++k)
+        for (int line = 0; line < 40; ++line)
+        {
+            for (int i = 0; i < 50; ++i)
+                strings[k] += static_cast<char>('A' + (i * 7 + line + k) % 58);
+            strings[k] += '\n';
+        }
+    const kx::String texts[2] = {kx::String(strings[0]), kx::String(strings[1])};
+    kx::Text text(texts[1], font, 16);
+    text.getLocalBounds(); // every glyph rasterised once
+    float sum = 0;
+    for (long i = 0; i < count; ++i)
+    {
+        text.setString(texts[i % 2]);
+        sum += text.getLocalBounds().width;
+    }
+    if (sum < 0)
+        std::printf("%g\n", static_cast<double>(sum));
+}
+
+void standaloneContexts(long count)
+{
+    kx::StandaloneContext first; // the library's shared and thread contexts exist
+    for (long i = 0; i < count; ++i)
+        kx::StandaloneContext context;
+}
+
+void printStartupContexts()
+{
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    {
+        LibrarySide side{demoPictures()};
+        side.demoFrame(0);
+        standin::recordGlCalls(false);
+    }
+    std::size_t made = 0;
+    for (const standin::GlCall& call : standin::recordedGlCalls())
+        if (call.name == "wglCreateContext" || call.name == "wglCreateContextAttribsARB")
+        {
+            std::printf("  %zu: %s\n", ++made, call.text().c_str());
+        }
+    standin::clearRecordedGlCalls();
+    std::printf("contexts made up to the demo's first frame: %zu\n", made);
 }
 
 void cachedSpriteDraws(long count, bool recording)

@@ -20,6 +20,18 @@ void groupedDemoFrames(long frames);
 // one and batched), 1000 shapes and 2000 glyphs, recorded by the stand-in.
 void printGlCallCounts(const std::string& fontFile);
 
+// `count` layouts of a text of 2000 glyphs whose string changes each time,
+// without drawing.
+void textLayouts(long count, const std::string& fontFile);
+
+// `count` standalone contexts made and dropped one after the other, after
+// the first that brings up the library's own.
+void standaloneContexts(long count);
+
+// Lists the OpenGL contexts the library makes up to the demo's first frame,
+// as the stand-in records their creation.
+void printStartupContexts();
+
 // `count` draws of one sprite that the target has cached, with OpenGL
 // commands recorded (or not) but not executed.
 void cachedSpriteDraws(long count, bool recording);

@@ -11,7 +11,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
