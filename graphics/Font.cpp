@@ -1,5 +1,7 @@
 #include <kelmo/graphics/Font.hpp>
 
+#include "FileReader.hpp"
+#include "FontChecks.hpp"
 #include "FontInternals.hpp"
 #include "FontPage.hpp"
 
@@ -8,18 +10,35 @@
 #include <stb_truetype.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 namespace kx
 {
+namespace
+{
+
+constexpr char32_t lastCodePoint = 0x10FFFF;
+
+} // namespace
+
 namespace priv
 {
 
+// The rasteriser's view of a checked font and what the checks learnt.
 struct FontFace
 {
     stbtt_fontinfo info;
+    FontCheck check;
+
+    // The glyph of a code point; the missing glyph (0) for an index the
+    // checks did not cover, which a character map can give.
+    int glyphIndex(char32_t codePoint) const
+    {
+        if (codePoint > lastCodePoint)
+            return 0;
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codePoint));
+        return index >= 0 && static_cast<std::uint32_t>(index) < check.glyphCount ? index : 0;
+    }
 };
 
 } // namespace priv
@@ -27,50 +46,44 @@ struct FontFace
 namespace
 {
 
-std::uint32_t readBigEndian32(const std::uint8_t* bytes)
-{
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
+// Pixel coordinates stay within this distance of a glyph's origin, so that
+// every conversion of the rasteriser to int is in range and exact.
+constexpr double largestPixelCoordinate = 1 << 20;
 
-// Whether the table directory at offset and every table it lists lie inside
-// the data. The rasteriser trusts these offsets, so they are checked first.
-bool tableDirectoryFits(const std::vector<std::uint8_t>& data, std::size_t offset)
+// The face of the first font in the data, or null with the reason when the
+// rasteriser must not read the data.
+std::unique_ptr<priv::FontFace> openFace(const std::vector<std::uint8_t>& data,
+                                         const char*& refusal)
 {
-    if (data.size() < 12 || offset > data.size() - 12)
-        return false;
-    const std::size_t tableCount = (std::size_t{data[offset + 4]} << 8) | data[offset + 5];
-    if (tableCount == 0 || (data.size() - offset - 12) / 16 < tableCount)
-        return false;
-    for (std::size_t i = 0; i < tableCount; ++i)
-    {
-        const std::uint8_t* entry = data.data() + offset + 12 + i * 16;
-        const std::uint64_t start = readBigEndian32(entry + 8);
-        const std::uint64_t length = readBigEndian32(entry + 12);
-        if (start + length > data.size())
-            return false;
-    }
-    return true;
-}
-
-// The face of the first font in the data, or null when the data is not a
-// usable font.
-std::unique_ptr<priv::FontFace> openFace(const std::vector<std::uint8_t>& data)
-{
-    if (data.size() < 12)
-        return nullptr;
-    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (offset < 0 || !tableDirectoryFits(data, static_cast<std::size_t>(offset)))
+    priv::FontCheck check = priv::checkFont(data.data(), data.size());
+    refusal = check.refusal;
+    if (refusal != nullptr)
         return nullptr;
     auto face = std::make_unique<priv::FontFace>();
-    if (stbtt_InitFont(&face->info, data.data(), offset) == 0)
+    face->check = check;
+    if (stbtt_InitFont(&face->info, data.data(), static_cast<int>(check.offset)) == 0)
+    {
+        refusal = priv::notTrueTypeFont;
         return nullptr;
+    }
     return face;
 }
 
 float scaleFor(const stbtt_fontinfo& info, std::uint32_t characterSize)
 {
     return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(characterSize));
+}
+
+// The largest side of a glyph's bitmap: the atlas cannot hold a larger one.
+// Without a driver to ask, a common maximum still bounds the bitmap's memory.
+std::uint32_t largestGlyphSide()
+{
+#ifdef KELMO_FONT_MAX_GLYPH_SIDE
+    return KELMO_FONT_MAX_GLYPH_SIDE;
+#else
+    const std::uint32_t maximum = Texture::getMaximumSize();
+    return maximum != 0 ? maximum : 16384;
+#endif
 }
 
 } // namespace
@@ -81,14 +94,14 @@ Font::~Font() = default;
 
 bool Font::loadFromFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::vector<std::uint8_t> bytes;
+    priv::FileReader reader(path);
+    if (!reader.readAll(bytes))
     {
-        err() << "Failed to load font \"" << path << "\" (failed to open the file)" << std::endl;
+        err() << "Failed to load font \"" << path << "\" ("
+              << priv::FileReader::describe(reader.failure()) << ")" << std::endl;
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
     return loadFromMemory(bytes.data(), bytes.size());
 }
 
@@ -96,10 +109,11 @@ bool Font::loadFromMemory(const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::vector<std::uint8_t> copy(bytes, bytes + (bytes == nullptr ? 0 : size));
-    std::unique_ptr<priv::FontFace> newFace = openFace(copy);
+    const char* refusal = nullptr;
+    std::unique_ptr<priv::FontFace> newFace = openFace(copy, refusal);
     if (!newFace)
     {
-        err() << "Failed to load font (the data is not a TrueType font)" << std::endl;
+        err() << "Failed to load font (" << refusal << ")" << std::endl;
         return false;
     }
     // The face points into the vector's buffer, which moving keeps.
@@ -119,7 +133,10 @@ const Glyph& Font::getGlyph(char32_t codePoint, std::uint32_t characterSize) con
 
 float Font::getKerning(char32_t first, char32_t second, std::uint32_t characterSize) const
 {
-    if (!face || first == 0 || second == 0)
+    // The kerning tables only compare glyph indices, so those the character
+    // map gives need no bounds here; code points beyond Unicode would read
+    // before a format 0 map.
+    if (!face || first == 0 || second == 0 || first > lastCodePoint || second > lastCodePoint)
         return 0.f;
     return priv::FontInternals::kerning(*this, page(characterSize), first, second, characterSize);
 }
@@ -153,24 +170,33 @@ Glyph Font::rasterise(char32_t codePoint, std::uint32_t characterSize, priv::Fon
 {
     const stbtt_fontinfo& info = face->info;
     const float scale = scaleFor(info, characterSize);
-    const int point = static_cast<int>(codePoint);
+    const int index = face->glyphIndex(codePoint);
     Glyph glyph;
     int advance = 0;
     int leftBearing = 0;
-    stbtt_GetCodepointHMetrics(&info, point, &advance, &leftBearing);
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &leftBearing);
     glyph.advance = std::round(static_cast<float>(advance) * scale);
+    if (face->check.largestCoordinate * scale > largestPixelCoordinate)
+        return glyph; // no bitmap of such a size fits any atlas
 
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
-    stbtt_GetCodepointBitmapBox(&info, point, scale, scale, &left, &top, &right, &bottom);
+    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &left, &top, &right, &bottom);
     const int width = right - left;
     const int height = bottom - top;
     if (width <= 0 || height <= 0)
         return glyph; // a blank such as the space
+    const std::uint32_t largestSide = largestGlyphSide();
+    if (static_cast<std::uint32_t>(width) > largestSide ||
+        static_cast<std::uint32_t>(height) > largestSide)
+    {
+        priv::FontPage::reportFull();
+        return glyph;
+    }
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height);
-    stbtt_MakeCodepointBitmap(&info, coverage.data(), width, height, width, scale, scale, point);
+    stbtt_MakeGlyphBitmap(&info, coverage.data(), width, height, width, scale, scale, index);
     glyph.textureRect = into.add(static_cast<std::uint32_t>(width),
                                  static_cast<std::uint32_t>(height), coverage.data());
     if (glyph.textureRect != IntRect())
@@ -200,7 +226,9 @@ const Glyph& FontInternals::glyph(const Font& font, FontPage& page, char32_t cod
 float FontInternals::kerning(const Font& font, FontPage& page, char32_t first, char32_t second,
                              std::uint32_t characterSize)
 {
-    if (first == 0 || second == 0)
+    // As Font::getKerning: code points beyond Unicode would read before a
+    // format 0 map.
+    if (first == 0 || second == 0 || first > lastCodePoint || second > lastCodePoint)
         return 0.f;
     const std::uint64_t pair = (std::uint64_t{first} << 32) | second;
     const auto known = page.kerning.find(pair);

@@ -34,6 +34,12 @@ FontPage::FontPage() : width(initialSize), height(initialSize), nextRowTop(0)
     createTexture();
 }
 
+void FontPage::reportFull()
+{
+    err() << "Failed to add a new character to the font: the maximum texture size has been "
+          << "reached" << std::endl;
+}
+
 void FontPage::createTexture()
 {
     if (texture.create(width, height))
@@ -82,8 +88,7 @@ bool FontPage::grow(std::uint32_t glyphWidth)
         newWidth = width * 2;
     else
     {
-        err() << "Failed to add a new character to the font: the maximum texture size has been "
-              << "reached" << std::endl;
+        reportFull();
         return false;
     }
 

@@ -38,6 +38,9 @@ public:
 
     const Texture& getTexture() const { return texture; }
 
+    // Writes the line of a glyph that no atlas can hold.
+    static void reportFull();
+
 private:
     struct Row
     {

@@ -1,5 +1,6 @@
 #include "ImageChecks.hpp"
 
+#include "ImageByteCursor.hpp"
 #include "ImageChecksFormats.hpp"
 #include "ImageLimits.h"
 
@@ -45,6 +46,42 @@ const char* gifSizeRefusal(ImageSpan file, ClaimedPicture picture)
     return pixelCount(picture) > file.size * 4096ull + (1ull << 22) ? "too large" : nullptr;
 }
 
+// Skips a GIF extension block after its introducer as the decoder reads it:
+// a graphic control block of another length than 4 is skipped by that
+// length alone; every other block ends with its chain of sub-blocks.
+void skipGifExtension(ImageByteCursor& in)
+{
+    if (in.read8() == 0xF9)
+    {
+        const int length = in.read8();
+        if (length != 4)
+        {
+            in.skip(length < 0 ? 0 : static_cast<std::size_t>(length));
+            return;
+        }
+        in.skip(4);
+    }
+    for (int length = in.read8(); length > 0; length = in.read8())
+        in.skip(static_cast<std::size_t>(length));
+}
+
+// A GIF whose blocks reach the end marker before any image makes the decoder
+// fail without a reason of its own.
+const char* gifImageRefusal(ImageSpan file)
+{
+    ImageByteCursor in(file.data, file.size);
+    in.skip(10); // signature and screen size
+    const int flags = in.read8();
+    in.skip(2);
+    if (flags >= 0 && (flags & 0x80) != 0)
+        in.skip(std::size_t{3} << ((flags & 7) + 1));
+    int block = in.read8();
+    for (; block == 0x21; block = in.read8())
+        skipGifExtension(in);
+    // An image, or what the decoder refuses with a reason of its own.
+    return block == 0x3B ? "no image in GIF" : nullptr;
+}
+
 // Formats without a check of their own (PIC): runs of at most 65535 pixels.
 const char* otherSizeRefusal(ImageSpan file, ClaimedPicture picture)
 {
@@ -62,7 +99,10 @@ const char* formatRefusal(ImageSpan file, ClaimedPicture picture, Bytes& replace
     if (startsWith(file, "BM"))
         return bmpRefusal(file, picture);
     if (startsWith(file, "GIF8"))
-        return gifSizeRefusal(file, picture);
+    {
+        const char* reason = gifImageRefusal(file);
+        return reason != nullptr ? reason : gifSizeRefusal(file, picture);
+    }
     if (startsWith(file, "8BPS"))
         return psdRefusal(file, picture, replacement);
     if (startsWith(file, "\x53\x80\xF6\x34"))
@@ -119,6 +159,8 @@ const char* refusal(ImageSpan file, ImageCheck& check)
     if (const char* reason = jpegTableRefusal(file))
         return reason;
     if (const char* reason = pngChunkRefusal(file))
+        return reason;
+    if (const char* reason = pnmFieldRefusal(file))
         return reason;
     int width = 0;
     int height = 0;

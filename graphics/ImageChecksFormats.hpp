@@ -34,6 +34,8 @@ struct ClaimedPicture
 const char* jpegTableRefusal(ImageSpan file);
 // Image data chunks must hold what they claim. Needs no size.
 const char* pngChunkRefusal(ImageSpan file);
+// Binary PNM header fields must fit in an int. Needs no size.
+const char* pnmFieldRefusal(ImageSpan file);
 
 const char* jpegSizeRefusal(ImageSpan file, ClaimedPicture picture);
 const char* pngSizeRefusal(ImageSpan file, ClaimedPicture picture);

@@ -55,6 +55,15 @@ private:
 
     const char* segmentRefusal(int marker, std::size_t body)
     {
+        // The decoder fails on a file cut inside a table, or inside any
+        // segment before its first scan, and then probes the other formats,
+        // whose reason it would give.
+        if (body > in.remaining() && marker == 0xC4)
+            return "bad DHT header";
+        if (body > in.remaining() && !scanSeen)
+            return "truncated JPEG";
+        if (marker == 0xDA)
+            scanSeen = true;
         if (marker == 0xC4)
             return tablesFit(body) ? nullptr : "bad DHT header";
         if (marker == 0xDA)
@@ -223,6 +232,7 @@ private:
     }
 
     ImageByteCursor in;
+    bool scanSeen = false;
     bool progressive = false;
     unsigned defined[2] = {0, 0};
     unsigned quantizationSet = 0;

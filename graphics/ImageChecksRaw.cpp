@@ -4,6 +4,8 @@
 #include "ImageByteCursor.hpp"
 #include "ImageChecksFormats.hpp"
 
+#include <climits>
+
 namespace kx
 {
 namespace priv
@@ -28,15 +30,23 @@ unsigned little16(const std::uint8_t* bytes)
     return unsigned{bytes[0]} | unsigned{bytes[1]} << 8;
 }
 
+bool isBinaryPnm(ImageSpan file)
+{
+    return file.size >= 2 && file.data[0] == 'P' && (file.data[1] == '5' || file.data[1] == '6');
+}
+
 // Moves past a binary PNM header the way the decoder reads it: the magic,
 // then width, height and maximum value, each after blanks and comments; the
-// character after the maximum value is the last one of the header.
-void skipPnmHeader(ImageByteCursor& in)
+// character after the maximum value is the last one of the header. Gives
+// the first field (0 to 2) whose digits make a number beyond what an int
+// holds, which the decoder would compute in one anyway, or -1.
+int skipPnmHeader(ImageByteCursor& in)
 {
     const auto isBlank = [](int c)
     { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
     in.skip(2);
     int current = in.read8();
+    int overflowing = -1;
     for (int field = 0; field < 3; ++field)
     {
         for (;;)
@@ -48,9 +58,16 @@ void skipPnmHeader(ImageByteCursor& in)
             while (current != ImageByteCursor::end && current != '\n' && current != '\r')
                 current = in.read8();
         }
+        long long value = 0;
         while (current >= '0' && current <= '9')
+        {
+            value = value * 10 + (current - '0');
+            overflowing = overflowing < 0 && value > INT_MAX ? field : overflowing;
+            value = value > INT_MAX ? INT_MAX : value;
             current = in.read8();
+        }
     }
+    return overflowing;
 }
 
 // The fields of a TGA header the decoder uses to find and read the pixels.
@@ -108,13 +125,27 @@ bool tgaRunsComplete(ImageByteCursor& in, unsigned long long pixels, std::size_t
 // The decoder reads PNM samples without checking that they were all there.
 const char* pnmRefusal(ImageSpan file, ClaimedPicture picture)
 {
-    if (file.size < 2 || file.data[0] != 'P' || (file.data[1] != '5' && file.data[1] != '6'))
+    if (!isBinaryPnm(file))
         return nullptr;
     ImageByteCursor in(file.data, file.size);
     skipPnmHeader(in);
     const unsigned long long samples =
         pixelCount(picture) * static_cast<unsigned>(picture.channels);
     return in.remaining() < samples ? "truncated PNM" : nullptr;
+}
+
+// Even reading the header, the decoder would overflow an int on a field of
+// too many digits: refused with the reason it gives for a smaller number
+// that large.
+const char* pnmFieldRefusal(ImageSpan file)
+{
+    if (!isBinaryPnm(file))
+        return nullptr;
+    ImageByteCursor in(file.data, file.size);
+    const int overflowing = skipPnmHeader(in);
+    if (overflowing < 0)
+        return nullptr;
+    return overflowing == 2 ? "max value > 65535" : "too large";
 }
 
 // Rows padded to four bytes, bottom-up or top-down, from the offset the

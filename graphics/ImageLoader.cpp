@@ -1,5 +1,6 @@
 #include "ImageLoader.hpp"
 
+#include "FileReader.hpp"
 #include "ImageChecks.hpp"
 #include "StbImageHooks.h"
 
@@ -82,44 +83,6 @@ private:
     std::size_t byteCount;
 };
 
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The size the file claims to have, as a first guess of how much to read;
-// 0 when it cannot tell (a folder, a pipe).
-std::size_t sizeHint(std::FILE* file)
-{
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return 0;
-    const long size = std::ftell(file);
-    std::rewind(file);
-    return size > 0 && size < 0x7FFFFFFF ? static_cast<std::size_t>(size) : 0;
-}
-
-// The whole file, read as raw bytes in as few reads as its size allows, into
-// an array that grows unset (only the bytes read are kept).
-// False when it cannot be opened; a file that cannot be read gives no bytes.
-bool readWholeFile(const std::string& path, Bytes& bytes)
-{
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return false;
-    // One byte beyond the claimed size tells whether the file has grown.
-    std::size_t filled = 0;
-    bytes.resize(sizeHint(file.get()) + 1);
-    for (;;)
-    {
-        filled += std::fread(bytes.data() + filled, 1, bytes.size() - filled, file.get());
-        if (filled < bytes.size())
-            break;
-        bytes.resize(bytes.size() * 2);
-    }
-    bytes.resize(filled);
-    return true;
-}
-
 // Where a picture came from, as the failure line names it.
 class Source
 {
@@ -196,9 +159,12 @@ bool ImageLoader::loadFromFile(const std::string& path, PixelArray& pixels, Vect
     Bytes().swap(pixels);
     const Source source = Source::file(path);
     Bytes file;
-    if (!readWholeFile(path, file))
+    FileReader reader(path);
+    if (!reader.readAll(file))
     {
-        source.reportFailure("Unable to open file");
+        const FileReader::Failure failure = reader.failure();
+        source.reportFailure(failure == FileReader::CannotOpen ? "Unable to open file"
+                                                               : FileReader::describe(failure));
         return false;
     }
     return decode(source, file.data(), file.size(), pixels, size);

@@ -9,9 +9,7 @@
 #include <kelmo/graphics/Texture.hpp>
 #include <kelmo/system/Err.hpp>
 
-#include <windows.h>
-
-#include <GL/gl.h>
+#include <GlHeaders.hpp>
 
 #include <atomic>
 #include <climits>

@@ -1,6 +1,7 @@
 #include <kelmo/graphics/RenderTexture.hpp>
 
 #include "GlContext.hpp"
+#include "GlErrors.hpp"
 #include "TextureInternals.hpp"
 #include "glext/GlExtensions.hpp"
 
@@ -45,20 +46,36 @@ bool sizeAccepted(std::uint32_t width, std::uint32_t height)
     return true;
 }
 
-// A framebuffer object drawing into the texture, in the current context; 0
-// after one line on err() when the driver cannot complete it.
+// A framebuffer object drawing into the texture, in the current context,
+// and left bound there; 0 after one line on err() when the driver cannot
+// make, bind or complete it.
 GLuint attachFramebuffer(const Texture& texture)
 {
+    priv::clearGlErrors();
     GLuint name = 0;
     glext::glGenFramebuffersEXT(1, &name);
+    if (name == 0)
+    {
+        err() << "Failed to create render texture, OpenGL gave no framebuffer name: "
+              << priv::glErrorName(glGetError()) << std::endl;
+        return 0;
+    }
     glext::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
     glext::glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                                      priv::TextureInternals::glName(texture), 0);
+    // A refused binding or attachment shows as an error only: the context's
+    // own framebuffer, still bound, is complete, and the texture would never
+    // be drawn into.
+    const GLenum error = glGetError();
     const GLenum status = glext::glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    if (status == GL_FRAMEBUFFER_COMPLETE_EXT)
+    if (error == GL_NO_ERROR && status == GL_FRAMEBUFFER_COMPLETE_EXT)
         return name;
-    err() << "Failed to create render texture, the framebuffer is incomplete (status 0x" << std::hex
-          << status << std::dec << ")" << std::endl;
+    if (error != GL_NO_ERROR)
+        err() << "Failed to create render texture, OpenGL refused the framebuffer: "
+              << priv::glErrorName(error) << std::endl;
+    else
+        err() << "Failed to create render texture, the framebuffer is incomplete (status 0x"
+              << std::hex << status << std::dec << ")" << std::endl;
     glext::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glext::glDeleteFramebuffersEXT(1, &name);
     return 0;
@@ -97,13 +114,25 @@ bool RenderTexture::create(std::uint32_t width, std::uint32_t height)
     }
 
     std::unique_ptr<priv::GlContext> ownContext = priv::GlContext::createHidden();
-    if (!ownContext->activate(true) || !texture.create(width, height))
+    if (!ownContext->activate(true))
+    {
+        err() << "Failed to create render texture, its OpenGL context could not be activated"
+              << std::endl;
         return false;
-    const GLuint name = attachFramebuffer(texture);
+    }
+    // Made aside, so that a failure leaves the render texture, its texture
+    // included, as it was.
+    Texture fresh;
+    fresh.setSmooth(texture.isSmooth());
+    fresh.setRepeated(texture.isRepeated());
+    if (!fresh.create(width, height))
+        return false;
+    const GLuint name = attachFramebuffer(fresh);
     if (name == 0)
         return false;
 
     release();
+    priv::TextureInternals::swap(texture, fresh);
     context = std::move(ownContext);
     frameBuffer = name;
     initialize();
@@ -133,7 +162,12 @@ Vector2u RenderTexture::getSize() const
 
 bool RenderTexture::activate(bool active)
 {
-    return context && context->activate(active);
+    if (!context)
+        return false;
+    if (context->activate(active))
+        return true;
+    err() << "Failed to activate the render texture's context" << std::endl;
+    return false;
 }
 
 } // namespace kx

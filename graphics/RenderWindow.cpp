@@ -5,6 +5,8 @@
 #include <kelmo/system/Err.hpp>
 
 #include <atomic>
+#include <ostream>
+#include <string>
 
 namespace kx
 {
@@ -39,8 +41,11 @@ Image RenderWindow::capture()
     if (!activate(true))
         return screenshot;
     const Vector2u size = getSize();
-    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(size);
-    if (!pixels.empty())
+    std::string failure;
+    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(size, failure);
+    if (!failure.empty())
+        err() << "Failed to capture the window, " << failure << std::endl;
+    else if (!pixels.empty())
         screenshot.create(size.x, size.y, pixels.data());
     return screenshot;
 }

@@ -1,5 +1,6 @@
 #include <kelmo/graphics/Shader.hpp>
 
+#include "FileReader.hpp"
 #include "ShaderInternals.hpp"
 #include "glext/GlExtensions.hpp"
 
@@ -9,8 +10,6 @@
 #include <kelmo/system/Mutex.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -60,14 +59,15 @@ void reportNoShaderSupport()
 
 bool readSource(const std::string& path, std::string& source)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-    {
+    kx::priv::FileReader reader(path);
+    if (reader.readAll(source))
+        return true;
+    if (reader.failure() == kx::priv::FileReader::CannotOpen)
         kx::err() << "Failed to open shader file \"" << path << "\"" << std::endl;
-        return false;
-    }
-    source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    else
+        kx::err() << "Failed to read shader file \"" << path << "\" ("
+                  << kx::priv::FileReader::describe(reader.failure()) << ")" << std::endl;
+    return false;
 }
 
 std::string infoLog(glext::GLhandleARB object)

@@ -1,6 +1,7 @@
 #include <kelmo/graphics/Texture.hpp>
 
 #include "FramebufferReader.hpp"
+#include "GlErrors.hpp"
 #include "TextureInternals.hpp"
 #include "glext/GlExtensions.hpp"
 
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <limits>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -54,33 +56,8 @@ private:
     GLint name = 0;
 };
 
-// Errors left by earlier calls would be taken for those of the next one. A
-// lost context may answer an error forever, so the drain is bounded.
-void clearGlErrors()
-{
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
-    {
-    }
-}
-
-const char* glErrorName(GLenum error)
-{
-    switch (error)
-    {
-    case GL_NO_ERROR:
-        return "no error reported";
-    case GL_INVALID_ENUM:
-        return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE:
-        return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION:
-        return "GL_INVALID_OPERATION";
-    case GL_OUT_OF_MEMORY:
-        return "GL_OUT_OF_MEMORY";
-    default:
-        return "an unknown OpenGL error";
-    }
-}
+using kx::priv::clearGlErrors;
+using kx::priv::glErrorName;
 
 // Replaces a rectangle of the bound texture's storage; false, with a line
 // naming the OpenGL error, when the driver refused it.
@@ -335,8 +312,11 @@ void Texture::update(const Window& window, std::uint32_t x, std::uint32_t y)
     // Through memory rather than a copy inside OpenGL: the window's rows come
     // bottom-up, and turning them over here keeps the texture's rows from the
     // top like every other upload, whatever the offset.
-    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(windowSize);
-    if (!pixels.empty())
+    std::string failure;
+    const std::vector<std::uint8_t> pixels = priv::readFramebuffer(windowSize, failure);
+    if (!failure.empty())
+        err() << "Failed to update the texture from the window, " << failure << std::endl;
+    else if (!pixels.empty())
         update(pixels.data(), windowSize.x, windowSize.y, x, y);
 }
 
@@ -387,17 +367,22 @@ Image Texture::copyToImage() const
     Image image;
     if (glName == 0)
         return image;
-    GlResource::ensureActiveContext();
-    const std::size_t storageRow = std::size_t{storageSize.x} * 4;
-    std::vector<std::uint8_t> storage(storageRow * storageSize.y);
+    std::string failure = "no OpenGL context is active";
+    std::vector<std::uint8_t> storage;
+    if (GlResource::ensureActiveContext())
     {
         TextureBindingGuard guard;
-        glBindTexture(GL_TEXTURE_2D, glName);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, storage.data());
+        storage = priv::readTexture(glName, storageSize, failure);
+    }
+    if (storage.empty())
+    {
+        err() << "Failed to copy the texture to an image, " << failure << std::endl;
+        return image;
     }
 
     // The storage may be padded on the right and at the bottom; flipped
     // contents hold the picture's top row at the last used storage row.
+    const std::size_t storageRow = std::size_t{storageSize.x} * 4;
     const std::size_t row = std::size_t{size.x} * 4;
     std::vector<std::uint8_t> pixels(row * size.y);
     for (std::size_t i = 0; i < size.y; ++i)

@@ -3,6 +3,7 @@
 #include <kelmo/graphics/Texture.hpp>
 
 #include <cstdint>
+#include <utility>
 
 namespace kx
 {
@@ -27,6 +28,19 @@ struct TextureInternals
     // Gives the texture a new revision after its texels changed outside
     // Texture, e.g. by drawing into it, so renderers bind it afresh.
     static void renewRevision(Texture& texture);
+    // Exchanges the OpenGL objects of two textures and all that is known of
+    // them, so that a texture others refer to takes new storage only once
+    // everything made for it is complete.
+    static void swap(Texture& first, Texture& second)
+    {
+        std::swap(first.size, second.size);
+        std::swap(first.storageSize, second.storageSize);
+        std::swap(first.glName, second.glName);
+        std::swap(first.smooth, second.smooth);
+        std::swap(first.repeated, second.repeated);
+        std::swap(first.flipped, second.flipped);
+        std::swap(first.revision, second.revision);
+    }
 };
 
 } // namespace priv

@@ -1,6 +1,6 @@
 #include <kelmo/system/Clock.hpp>
 
-#include "win32/Counter.hpp"
+#include "Counter.hpp"
 
 namespace kx
 {

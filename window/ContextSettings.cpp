@@ -4,9 +4,7 @@
 
 #include <kelmo/system/Err.hpp>
 
-#include <windows.h>
-
-#include <GL/gl.h>
+#include "GlHeaders.hpp"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "GlContext.hpp"
 
-#include "win32/WglContext.hpp"
+#include "Backend.hpp"
 
 #include <kelmo/system/Err.hpp>
 #include <kelmo/system/Lock.hpp>
@@ -39,7 +39,7 @@ kx::Mutex& registryMutex()
 }
 
 // The context every other context shares its objects with; owned.
-kx::priv::WglContext* sharedContext = nullptr;
+GlContext* sharedContext = nullptr;
 
 // The internal contexts of all threads, ordered by address; owned.
 std::set<GlContext*>& threadContextRegistry()
@@ -233,7 +233,7 @@ void GlContext::initializeGlobals()
     if (!threadSlotsWork())
         return;
     watchThreadEnd();
-    sharedContext = new WglContext(nullptr);
+    sharedContext = backend::createContext(nullptr).release();
     sharedContextOwner() = std::this_thread::get_id();
     sharedContext->finishSetup();
     // Leave the thread on its internal context, so that the shared context is
@@ -315,7 +315,7 @@ std::unique_ptr<GlContext> GlContext::createHidden()
     if (!threadSlotsWork())
         return std::make_unique<UnavailableContext>();
     Lock lock(contextMutex());
-    std::unique_ptr<GlContext> context = std::make_unique<WglContext>(sharedContext);
+    std::unique_ptr<GlContext> context = backend::createContext(sharedContext);
     context->finishSetup();
     return context;
 }
@@ -329,7 +329,7 @@ std::unique_ptr<GlContext> GlContext::createForWindow(const ContextSettings& set
     ensureActiveContext();
     Lock lock(contextMutex());
     std::unique_ptr<GlContext> context =
-        std::make_unique<WglContext>(sharedContext, settings, owner, bitsPerPixel);
+        backend::createContext(sharedContext, settings, owner, bitsPerPixel);
     context->finishSetup();
     context->compareWithRequested(settings);
     return context;
@@ -338,7 +338,7 @@ std::unique_ptr<GlContext> GlContext::createForWindow(const ContextSettings& set
 GlFunctionPointer GlContext::getEntryPoint(const char* name)
 {
     Lock lock(contextMutex());
-    return WglContext::getEntryPoint(name);
+    return backend::getGlEntryPoint(name);
 }
 
 bool GlContext::hasThreadContext()

@@ -1,5 +1,7 @@
 #include "JoystickManager.hpp"
 
+#include "Backend.hpp"
+
 #include <kelmo/system/Lock.hpp>
 
 namespace kx::priv
@@ -13,7 +15,7 @@ JoystickManager& JoystickManager::getInstance()
 
 JoystickManager::JoystickManager()
 {
-    JoystickImpl::initialize();
+    backend::initializeJoysticks();
 }
 
 // A connected joystick is polled at every update; the connection cache is
@@ -26,20 +28,20 @@ void JoystickManager::update()
         Item& entry = joysticks[i];
         if (entry.state.connected)
         {
-            entry.state = entry.joystick.update();
+            entry.state = backend::updateJoystick(i);
             if (!entry.state.connected)
             {
-                entry.joystick.close();
+                backend::closeJoystick(i);
                 entry.capabilities = JoystickCaps();
                 entry.state = JoystickState();
                 entry.identification = JoystickIdentification();
             }
         }
-        else if (JoystickImpl::isConnected(i) && entry.joystick.open(i))
+        else if (backend::isJoystickConnected(i) && backend::openJoystick(i))
         {
-            entry.capabilities = entry.joystick.getCapabilities();
-            entry.state = entry.joystick.update();
-            entry.identification = entry.joystick.getIdentification();
+            entry.capabilities = backend::getJoystickCapabilities(i);
+            entry.state = backend::updateJoystick(i);
+            entry.identification = backend::getJoystickIdentification(i);
         }
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Joystick.hpp"
-#include "win32/JoystickImpl.hpp"
 
 #include <array>
 
@@ -34,9 +33,9 @@ public:
 private:
     JoystickManager();
 
+    // The device itself is the backend's, by the same identifier.
     struct Item
     {
-        JoystickImpl joystick;
         JoystickState state;
         JoystickCaps capabilities;
         JoystickIdentification identification;

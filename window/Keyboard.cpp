@@ -1,6 +1,6 @@
 #include <kelmo/window/Keyboard.hpp>
 
-#include "win32/InputImpl.hpp"
+#include "InputImpl.hpp"
 
 namespace kx
 {

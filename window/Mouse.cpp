@@ -1,6 +1,6 @@
 #include <kelmo/window/Mouse.hpp>
 
-#include "win32/InputImpl.hpp"
+#include "InputImpl.hpp"
 
 #include <kelmo/window/Window.hpp>
 
@@ -14,7 +14,7 @@ bool Mouse::isButtonPressed(MouseButton button)
 
 Vector2i Mouse::getPosition()
 {
-    return priv::InputImpl::getMousePosition(nullptr);
+    return priv::InputImpl::getMousePosition(WindowHandle());
 }
 
 Vector2i Mouse::getPosition(const Window& relativeTo)
@@ -24,7 +24,7 @@ Vector2i Mouse::getPosition(const Window& relativeTo)
 
 void Mouse::setPosition(const Vector2i& position)
 {
-    priv::InputImpl::setMousePosition(position, nullptr);
+    priv::InputImpl::setMousePosition(position, WindowHandle());
 }
 
 void Mouse::setPosition(const Vector2i& position, const Window& relativeTo)

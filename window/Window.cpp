@@ -49,14 +49,13 @@ void Window::create(VideoMode mode, const String& title, std::uint32_t style,
 {
     close();
     warnAboutZeroSize(mode);
-    impl = priv::WindowImpl::create(mode, title, style);
+    impl = priv::WindowImpl::create(mode, title, style, settings);
     if (!impl)
         return;
     // A fullscreen display runs at the mode's depth, a window at the
     // desktop's.
     const bool fullscreen = impl->isFullscreen();
-    const std::uint32_t depth =
-        fullscreen ? mode.bitsPerPixel : VideoMode::getDesktopMode().bitsPerPixel;
+    const std::uint32_t depth = fullscreen ? mode.bitsPerPixel : impl->getDesktopDepth();
     context = priv::GlContext::createForWindow(settings, *impl, depth);
     initialize();
 }
@@ -153,7 +152,7 @@ void Window::takeEvent(const Event& event)
 
 WindowHandle Window::getSystemHandle() const
 {
-    return impl ? impl->getSystemHandle() : nullptr;
+    return impl ? impl->getSystemHandle() : WindowHandle();
 }
 
 Vector2i Window::getPosition() const

@@ -1,26 +1,11 @@
 #include "WindowImpl.hpp"
 
 #include "JoystickManager.hpp"
-#include "win32/WindowImplWin32.hpp"
 
 namespace kx
 {
 namespace priv
 {
-
-WindowImpl* WindowImpl::create(HWND handle)
-{
-    return new WindowImplWin32(handle);
-}
-
-std::unique_ptr<WindowImpl> WindowImpl::create(VideoMode mode, const String& title,
-                                               std::uint32_t style)
-{
-    auto impl = std::make_unique<WindowImplWin32>(mode, title, style);
-    if (!impl->getSystemHandle())
-        return nullptr;
-    return impl;
-}
 
 WindowImpl::WindowImpl()
 {

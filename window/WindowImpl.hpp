@@ -5,10 +5,10 @@
 #include <kelmo/graphics/Vector2.hpp>
 #include <kelmo/system/NonCopyable.hpp>
 #include <kelmo/system/String.hpp>
+#include <kelmo/window/ContextSettings.hpp>
 #include <kelmo/window/Event.hpp>
 #include <kelmo/window/VideoMode.hpp>
-
-#include <windows.h>
+#include <kelmo/window/WindowHandle.hpp>
 
 #include <array>
 #include <cstddef>
@@ -22,7 +22,7 @@ namespace priv
 {
 
 // The platform window behind a public window: the queue of translated events
-// and the native operations, which the Win32 implementation provides.
+// and the native operations, which the window backend provides.
 class WindowImpl : NonCopyable
 {
 public:
@@ -31,18 +31,21 @@ public:
     // oldest event makes room for the new one.
     static constexpr std::size_t maxQueuedEvents = 4096;
 
-    // The platform implementation taking over the given native window; the
-    // caller owns it. A null handle still gives an implementation.
-    static WindowImpl* create(HWND handle);
+    // The backend's implementation taking over the given native window; the
+    // caller owns it. A null handle still gives an implementation. Both
+    // factories are the backend's (Backend.hpp).
+    static WindowImpl* create(WindowHandle handle);
     // A native window of the library's own, centred, with a client area of
-    // the mode's size (Style flags); null, with the reason on the error
-    // stream, when the platform refuses to create it.
+    // the mode's size (Style flags), fit for a context of those settings
+    // (where the platform picks the window's pixel layout at its creation);
+    // null, with the reason on the error stream, when the platform refuses
+    // to create it.
     static std::unique_ptr<WindowImpl> create(VideoMode mode, const String& title,
-                                              std::uint32_t style);
+                                              std::uint32_t style, const ContextSettings& settings);
 
     virtual ~WindowImpl() = default;
 
-    virtual HWND getSystemHandle() const = 0;
+    virtual WindowHandle getSystemHandle() const = 0;
     // The outer top-left corner, in screen pixels.
     virtual Vector2i getPosition() const = 0;
     virtual void setPosition(const Vector2i& position) = 0;
@@ -65,6 +68,12 @@ public:
     virtual bool waitForMessage() { return false; }
     // Whether the window covers a display switched to its mode.
     virtual bool isFullscreen() const { return false; }
+    // The desktop's colour depth, which the OpenGL context of a window of the
+    // library's own is made for; such a window reads it once at creation.
+    virtual std::uint32_t getDesktopDepth() const
+    {
+        return VideoMode::getDesktopMode().bitsPerPixel;
+    }
 
     // Takes the oldest queued event into `event`; false, with `event`
     // untouched, when the queue is empty.

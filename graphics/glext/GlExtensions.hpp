@@ -2,9 +2,7 @@
 // tokens, the entry points they bring, and which of them the driver offers.
 #pragma once
 
-#include <windows.h>
-
-#include <GL/gl.h>
+#include <GlHeaders.hpp>
 
 #include <atomic>
 #include <cstddef>
@@ -70,6 +68,9 @@
 #endif
 #ifndef GL_FRAMEBUFFER_EXT
 #define GL_FRAMEBUFFER_EXT 0x8D40
+#endif
+#ifndef GL_PIXEL_PACK_BUFFER_BINDING_ARB
+#define GL_PIXEL_PACK_BUFFER_BINDING_ARB 0x88ED
 #endif
 #ifndef GL_FRAMEBUFFER_BINDING_EXT
 #define GL_FRAMEBUFFER_BINDING_EXT 0x8CA6

@@ -184,6 +184,15 @@ struct RawInput
     DWORD time = 0;
 };
 void queueRawInput(const RawInput& input);
+// A window shown under the cursor hears of it as if the cursor had moved.
+void noticePointerOver(HWND window);
+// Posts WM_MOUSEHOVER to the thread's tracked window once the cursor has
+// rested over it for the hover time.
+void checkMouseHover(DWORD thread);
+// The character a VK_PACKET key message was made for: its lParam's high word
+// also carries the message's flags, which may overlap the character's bits.
+void notePacketCharacter(const MSG& msg, UINT character);
+UINT packetCharacter(const MSG& msg);
 bool takeInputMessage(DWORD thread, HWND filter, UINT first, UINT last, bool remove, MSG* msg);
 void pressKeyState(UINT virtualKey, bool down);
 bool keyIsDown(UINT virtualKey);

@@ -68,6 +68,9 @@ public:
     void fill(const WindowPicture& picture, const PixelLayout& layout);
     // True when the server tells of the copy's completion later.
     bool put(::Window window, GC gc);
+    // Frees what the image holds in this process alone, telling the server
+    // nothing: for a connection that was lost with its server.
+    void abandon();
 
 private:
     bool createShared(Visual* visual, int depth);

@@ -97,6 +97,29 @@ LRESULT onNcCalcSize(const Window& window, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The sizing frame's edges show the cursor of the way they size; the rest
+// of the frame shows the arrow.
+int cursorForArea(short hit)
+{
+    switch (hit)
+    {
+    case HTLEFT:
+    case HTRIGHT:
+        return 32644; // IDC_SIZEWE
+    case HTTOP:
+    case HTBOTTOM:
+        return 32645; // IDC_SIZENS
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+        return 32642; // IDC_SIZENWSE
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+        return 32643; // IDC_SIZENESW
+    default:
+        return 32512; // IDC_ARROW
+    }
+}
+
 // The cursor is set, but the answer lets the message go on (0) whatever the
 // area, as Wine answers; only a parent that halts the message gives TRUE.
 LRESULT onSetCursor(const Window& window, WPARAM wParam, LPARAM lParam)
@@ -112,7 +135,7 @@ LRESULT onSetCursor(const Window& window, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     if (hit != HTERROR && hit != HTNOWHERE)
-        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(cursorForArea(hit))));
     return FALSE;
 }
 

@@ -184,6 +184,7 @@ void applyVisibility(HWND handle, Window& window, UINT flags)
     {
         window.style |= WS_VISIBLE;
         invalidateWindow(handle, true, true);
+        noticePointerOver(handle);
     }
     if (flags & SWP_HIDEWINDOW)
         window.style &= ~WS_VISIBLE;

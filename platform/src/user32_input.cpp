@@ -61,6 +61,9 @@ struct MouseState
     HWND tracked = nullptr;
     DWORD trackedFlags = 0;
     DWORD hoverTime = HOVER_DEFAULT;
+    // Where and since when the cursor rests, for hover tracking.
+    POINT restingAt{0, 0};
+    DWORD restingSince = 0;
     UINT lastDown = 0;
     HWND lastDownWindow = nullptr;
     DWORD lastDownTime = 0;
@@ -341,8 +344,24 @@ void deliverWheel(DWORD thread, const RawInput& input, HWND window)
                          input.time, input.point});
 }
 
+// Moving further than the hover rectangle's half width (SPI_GETMOUSEHOVERWIDTH,
+// 4 pixels) starts the rest again.
+void noteRest(const RawInput& input)
+{
+    MouseState& state = mouse();
+    if (input.kind != RawInput::Kind::Move || !(state.trackedFlags & TME_HOVER))
+        return;
+    if (std::abs(input.point.x - state.restingAt.x) > 2 ||
+        std::abs(input.point.y - state.restingAt.y) > 2)
+    {
+        state.restingAt = input.point;
+        state.restingSince = input.time;
+    }
+}
+
 void cookMouse(DWORD thread, const RawInput& input)
 {
+    noteRest(input);
     const UINT base = input.kind == RawInput::Kind::Move ? WM_MOUSEMOVE : input.message;
     const bool wheel = input.kind == RawInput::Kind::Wheel;
     if (HWND capture = captureWindow())
@@ -428,9 +447,11 @@ void cookKey(DWORD thread, const RawInput& input)
     if (input.up)
         lParam |= static_cast<LPARAM>(1u << 31);
     noteKeyMessage(input.virtualKey, !input.up);
-    postInputMessage(thread,
-                     MSG{target, message, key, static_cast<LPARAM>(static_cast<DWORD>(lParam)),
-                         input.time, input.point});
+    const MSG msg{target,     message,    key, static_cast<LPARAM>(static_cast<DWORD>(lParam)),
+                  input.time, input.point};
+    if (key == VK_PACKET)
+        notePacketCharacter(msg, input.scanCode & 0xFFFF);
+    postInputMessage(thread, msg);
 }
 
 void cook(DWORD thread, const RawInput& input)
@@ -681,6 +702,43 @@ void checkMouseLeaveAt(HWND window, LRESULT hit)
         sendLeave(leaving, flags);
 }
 
+void checkMouseHover(DWORD thread)
+{
+    MouseState& state = mouse();
+    if (!state.tracked || !(state.trackedFlags & TME_HOVER))
+        return;
+    WindowPtr window = findWindow(state.tracked);
+    if (!window || window->thread != thread)
+        return;
+    const DWORD hoverTime = state.hoverTime == HOVER_DEFAULT ? 400 : state.hoverTime;
+    if (GetTickCount() - state.restingSince < hoverTime)
+        return;
+    const bool nonClient = (state.trackedFlags & TME_NONCLIENT) != 0;
+    const RECT area = nonClient ? windowRectOnScreen(*window) : clientRectOnScreen(*window);
+    if (!containsPoint(area, state.position))
+        return;
+    // Hovering is reported once; the caller asks again for more.
+    state.trackedFlags &= ~TME_HOVER;
+    const HWND target = state.tracked;
+    if (!(state.trackedFlags & TME_LEAVE))
+        state.tracked = nullptr;
+    POINT point = state.position;
+    if (!nonClient)
+        ScreenToClient(target, &point);
+    PostMessageW(target, nonClient ? WM_NCMOUSEHOVER : WM_MOUSEHOVER,
+                 nonClient ? static_cast<WPARAM>(HTCLIENT) : mouseKeyFlags(),
+                 MAKELPARAM(point.x, point.y));
+}
+
+void noticePointerOver(HWND handle)
+{
+    WindowPtr window = findWindow(handle);
+    const POINT position = mouse().position;
+    if (window && isVisibleOnScreen(*window) &&
+        containsPoint(windowRectOnScreen(*window), position))
+        standin::moveMouse(position.x, position.y);
+}
+
 void checkMouseLeave()
 {
     checkMouseLeaveAt(nullptr, HTNOWHERE);
@@ -739,6 +797,8 @@ KX_EXTERN_C BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track)
     state.tracked = track->hwndTrack;
     state.trackedFlags = track->dwFlags & (TME_LEAVE | TME_HOVER | TME_NONCLIENT);
     state.hoverTime = track->dwHoverTime;
+    state.restingAt = state.position;
+    state.restingSince = GetTickCount();
     // Leaving is reported at once when the cursor is not over the window.
     WindowPtr window = findWindow(track->hwndTrack);
     const RECT area = (state.trackedFlags & TME_NONCLIENT) ? windowRectOnScreen(*window)
@@ -874,6 +934,9 @@ void sendKeyInput(const KEYBDINPUT& input)
         raw.virtualKey = VK_PACKET;
         raw.scanCode = input.wScan;
         raw.up = up;
+        // With Alt held, typed text is a system key, as other keys are.
+        raw.altDown = keyIsDown(VK_MENU);
+        raw.controlDown = keyIsDown(VK_CONTROL);
         raw.time = inputTime();
         queueRawInput(raw);
         return;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 
 namespace standin::priv
 {
@@ -306,6 +307,37 @@ KX_EXTERN_C UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType)
     }
 }
 
+namespace standin::priv
+{
+namespace
+{
+struct PacketCharacter
+{
+    HWND window;
+    LPARAM lParam;
+    DWORD time;
+    UINT character;
+};
+// The last key messages of typed text the thread was given.
+thread_local std::deque<PacketCharacter> packetCharacters;
+} // namespace
+
+void notePacketCharacter(const MSG& msg, UINT character)
+{
+    packetCharacters.push_back({msg.hwnd, msg.lParam, msg.time, character});
+    if (packetCharacters.size() > 64)
+        packetCharacters.pop_front();
+}
+
+UINT packetCharacter(const MSG& msg)
+{
+    for (auto it = packetCharacters.rbegin(); it != packetCharacters.rend(); ++it)
+        if (it->window == msg.hwnd && it->lParam == msg.lParam && it->time == msg.time)
+            return it->character;
+    return HIWORD(msg.lParam);
+}
+} // namespace standin::priv
+
 KX_EXTERN_C BOOL WINAPI TranslateMessage(const MSG* msg)
 {
     if (!msg)
@@ -318,7 +350,7 @@ KX_EXTERN_C BOOL WINAPI TranslateMessage(const MSG* msg)
     const UINT charMessage = (message == WM_KEYDOWN) ? WM_CHAR : WM_SYSCHAR;
     if (msg->wParam == VK_PACKET)
     {
-        PostMessageW(msg->hwnd, charMessage, HIWORD(msg->lParam), 1);
+        PostMessageW(msg->hwnd, charMessage, standin::priv::packetCharacter(*msg), 1);
         return TRUE;
     }
     const auto& sync = keys().sync;

@@ -191,6 +191,7 @@ bool peekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT flags)
         if (queue->posted.empty() && takeQuit(*queue, first, last, remove, msg))
             return true;
     }
+    checkMouseHover(thread);
     if (takeInputMessage(thread, filter, first, last, remove, msg))
         return true;
     {

@@ -1,5 +1,6 @@
 // Cursors, icons and the process's DPI awareness (user32's SetProcessDPIAware
 // and shcore's SetProcessDpiAwareness, which callers look up by name).
+#include "Bitmaps.hpp"
 #include "ModuleTable.hpp"
 #include "WindowSystem.hpp"
 
@@ -15,7 +16,14 @@ struct Icon
 {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> colour;
+    std::vector<std::uint8_t> colour; // blue, green, red, alpha; rows from the top
+    bool isIcon = true;
+    DWORD hotspotX = 0;
+    DWORD hotspotY = 0;
+    // What CreateIconIndirect was given, handed back by GetIconInfo: the mask
+    // (twice the height when there is no colour bitmap) and the colour.
+    BitmapPixels mask;
+    BitmapPixels colourBitmap;
 };
 
 struct Resources
@@ -118,10 +126,18 @@ KX_EXTERN_C HICON WINAPI CreateIcon(HINSTANCE instance, int width, int height, B
     (void)instance;
     (void)andBits;
     const bool depthKnown = bitsPerPixel == 32 || bitsPerPixel == 1;
-    if (width <= 0 || height <= 0 || planes != 1 || !depthKnown || !xorBits)
+    if (width < 0 || height < 0 || planes != 1 || !depthKnown || !xorBits)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
+    }
+    // No size is the 1 by 1 bitmaps CreateBitmap gives for it.
+    if (width == 0 || height == 0)
+    {
+        static const BYTE blank[4] = {};
+        width = height = 1;
+        bitsPerPixel = 1;
+        xorBits = blank;
     }
     std::lock_guard<std::recursive_mutex> guard(tableLock());
     Resources& state = resources();
@@ -135,6 +151,122 @@ KX_EXTERN_C HICON WINAPI CreateIcon(HINSTANCE instance, int width, int height, B
     else
         entry.colour.assign(xorBits, xorBits + static_cast<std::size_t>(width) * height * 4);
     return icon;
+}
+
+namespace
+{
+std::vector<std::uint8_t> colourOf(const BitmapPixels& colour)
+{
+    if (colour.bitsPerPixel == 32)
+        return colour.rows;
+    return colourOfMonochrome(colour.width, colour.height, colour.rows.data());
+}
+
+// The lower, XOR half of a monochrome icon's mask gives its pixels.
+BitmapPixels xorHalf(const BitmapPixels& mask)
+{
+    BitmapPixels half = mask;
+    half.height = mask.height / 2;
+    const std::size_t stride = mask.rows.size() / static_cast<std::size_t>(mask.height);
+    half.rows.assign(mask.rows.begin() + static_cast<std::ptrdiff_t>(stride * half.height),
+                     mask.rows.end());
+    return half;
+}
+
+bool describeIcon(const ICONINFO& info, Icon& entry)
+{
+    if (!readBitmap(info.hbmMask, entry.mask) || entry.mask.bitsPerPixel != 1)
+        return false;
+    if (info.hbmColor)
+    {
+        if (!readBitmap(info.hbmColor, entry.colourBitmap))
+            return false;
+        entry.width = entry.colourBitmap.width;
+        entry.height = entry.colourBitmap.height;
+        entry.colour = colourOf(entry.colourBitmap);
+    }
+    else
+    {
+        if (entry.mask.height < 2)
+            return false;
+        const BitmapPixels pixels = xorHalf(entry.mask);
+        entry.width = pixels.width;
+        entry.height = pixels.height;
+        entry.colour = colourOf(pixels);
+    }
+    entry.isIcon = info.fIcon != FALSE;
+    // An icon's hotspot is its centre.
+    entry.hotspotX = entry.isIcon ? static_cast<DWORD>(entry.width / 2) : info.xHotspot;
+    entry.hotspotY = entry.isIcon ? static_cast<DWORD>(entry.height / 2) : info.yHotspot;
+    return true;
+}
+} // namespace
+
+// The icon keeps copies of the bitmaps: the caller still owns and deletes
+// them.
+KX_EXTERN_C HICON WINAPI CreateIconIndirect(PICONINFO info)
+{
+    Icon entry;
+    if (!info || !info->hbmMask || !describeIcon(*info, entry))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> guard(tableLock());
+    Resources& state = resources();
+    HICON icon = reinterpret_cast<HICON>(state.nextIcon);
+    state.nextIcon += 4;
+    state.icons[icon] = std::move(entry);
+    return icon;
+}
+
+// New bitmaps, which the caller deletes. A system cursor has a blank 32 by 32
+// mask, its hotspot at its corner.
+KX_EXTERN_C BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info)
+{
+    if (!info)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const auto id = reinterpret_cast<std::uintptr_t>(icon);
+    if (id > systemCursorBase && isSystemCursorId(id - systemCursorBase))
+    {
+        BitmapPixels mask{32, 64, 1, std::vector<std::uint8_t>(4 * 64, 0)};
+        *info = ICONINFO{FALSE, 0, 0, makeBitmap(mask), nullptr};
+        return TRUE;
+    }
+    Icon entry;
+    {
+        std::lock_guard<std::recursive_mutex> guard(tableLock());
+        auto found = resources().icons.find(icon);
+        if (found == resources().icons.end())
+        {
+            SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+            return FALSE;
+        }
+        entry = found->second;
+    }
+    if (entry.mask.rows.empty())
+    {
+        // Made by CreateIcon: its colour, and a mask of nothing.
+        const int stride = (entry.width + 15) / 16 * 2;
+        entry.mask = BitmapPixels{
+            entry.width, entry.height, 1,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(stride) * entry.height, 0)};
+        entry.colourBitmap = BitmapPixels{entry.width, entry.height, 32, entry.colour};
+    }
+    info->fIcon = entry.isIcon ? TRUE : FALSE;
+    info->xHotspot = entry.isIcon ? static_cast<DWORD>(entry.width / 2) : entry.hotspotX;
+    info->yHotspot = entry.isIcon ? static_cast<DWORD>(entry.height / 2) : entry.hotspotY;
+    info->hbmMask = makeBitmap(entry.mask);
+    info->hbmColor = entry.colourBitmap.rows.empty() ? nullptr : makeBitmap(entry.colourBitmap);
+    return TRUE;
+}
+
+KX_EXTERN_C BOOL WINAPI DestroyCursor(HCURSOR cursor)
+{
+    return DestroyIcon(cursor);
 }
 
 KX_EXTERN_C BOOL WINAPI DestroyIcon(HICON icon)

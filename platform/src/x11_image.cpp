@@ -53,6 +53,16 @@ WindowImage::~WindowImage()
         shmdt(segment.shmaddr);
 }
 
+void WindowImage::abandon()
+{
+    if (!image)
+        return;
+    XDestroyImage(image); // local: the shared data is detached below
+    if (isShared())
+        shmdt(segment.shmaddr);
+    image = nullptr;
+}
+
 void WindowImage::fill(const WindowPicture& picture, const PixelLayout& layout)
 {
     for (int y = 0; y < picture.height && picture.top + y < height; ++y)

@@ -24,6 +24,7 @@
 #include <X11/Xutil.h>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -134,6 +135,40 @@ std::string latin1Of(const std::wstring& text)
     return out;
 }
 
+void announceLostDisplay()
+{
+    static std::atomic<bool> announced{false};
+    if (!announced.exchange(true))
+        std::fprintf(stderr, "stand-in: the X display was lost; the X11 presenter stops and the "
+                             "program goes on without it\n");
+}
+
+// Set by Xlib's handler for a connection that broke (the X server went
+// away): from then on the presenter makes no X call, since each one would
+// report the broken connection again. One presenter per process.
+std::atomic<bool> displayLost{false};
+
+// Xlib calls it on the thread whose call found the connection gone, the
+// presenter's own, and ends the process once it returns unless the exit
+// handler below takes over.
+int noteLostDisplay(Display*)
+{
+    displayLost = true;
+#ifndef KELMO_STANDIN_HAS_X_EXIT_HANDLER
+    // Without an exit handler to return through, the presenter's thread ends
+    // here: the program goes on without it, headless.
+    announceLostDisplay();
+    pthread_exit(nullptr);
+#endif
+    return 0;
+}
+
+#ifdef KELMO_STANDIN_HAS_X_EXIT_HANDLER
+// Returning, instead of ending the process, hands control back to the
+// presenter's call, which sees the display lost.
+void keepRunningWithoutDisplay(Display*, void*) {}
+#endif
+
 class X11Presenter final : public Presenter
 {
 public:
@@ -143,6 +178,10 @@ public:
           layout(visual)
     {
         XSetErrorHandler(x11::noteXError);
+        XSetIOErrorHandler(noteLostDisplay);
+#ifdef KELMO_STANDIN_HAS_X_EXIT_HANDLER
+        XSetIOErrorExitHandler(display, keepRunningWithoutDisplay, nullptr);
+#endif
         int major = 0, minor = 0;
         Bool pixmaps = False;
         shared = XShmQueryVersion(display, &major, &minor, &pixmaps) != 0;
@@ -161,8 +200,20 @@ public:
     {
         stopping = true;
         signalWake();
-        if (thread.joinable())
+        // The process may end from the presenter's own thread (a window
+        // procedure it ran calling exit): a thread cannot wait for itself.
+        // There the connection may be in the middle of a call of its own, so
+        // it is left alone, as a lost one is.
+        const bool ownThread = thread.get_id() == std::this_thread::get_id();
+        if (ownThread)
+            thread.detach();
+        else if (thread.joinable())
             thread.join();
+        if (ownThread || displayLost)
+        {
+            abandonDisplay();
+            return;
+        }
         for (auto& entry : mirrors)
             releaseMirror(entry.second);
         mirrors.clear();
@@ -215,14 +266,50 @@ private:
 
     void run()
     {
-        while (!stopping)
+        while (!stopping && !displayLost)
         {
             handleEvents();
-            followWindows();
-            sendImages();
-            XFlush(display);
-            waitForWork();
+            if (!displayLost)
+                followWindows();
+            if (!displayLost)
+                sendImages();
+            if (!displayLost)
+                XFlush(display);
+            if (!displayLost)
+                waitForWork();
         }
+        if (displayLost)
+            stopWithoutDisplay();
+    }
+
+    // The X server went away, and every X window with it: as for X windows
+    // destroyed by another client, each window shown gets a click on its
+    // close box, so that a program waiting for its window to close ends
+    // normally; one that goes on runs headless.
+    void stopWithoutDisplay()
+    {
+        announceLostDisplay();
+        for (auto& entry : mirrors)
+            if (entry.second.window)
+                closeLikeAPerson(entry.second.view.window);
+    }
+
+    // A lost connection, or one that may be in the middle of a call, cannot
+    // be released through Xlib: each call would wait for the server. What
+    // the mirrors hold in this process is freed without telling the server;
+    // the connection's own memory is left to the end of the process.
+    void abandonDisplay()
+    {
+        for (auto& entry : mirrors)
+        {
+            if (entry.second.image)
+                entry.second.image->abandon();
+            if (entry.second.gc)
+                XFree(entry.second.gc);
+        }
+        mirrors.clear();
+        if (wake >= 0)
+            close(wake);
     }
 
     // Until the next poll, or until a held-back image of a window is due.
@@ -255,7 +342,7 @@ private:
 
     void handleEvents()
     {
-        while (XPending(display))
+        while (!displayLost && XPending(display) > 0)
         {
             XEvent event;
             XNextEvent(display, &event);

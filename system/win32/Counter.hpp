@@ -1,13 +1,11 @@
 #pragma once
 
-#include <kelmo/system/Time.hpp>
+#include "../Counter.hpp"
+
+#include <cstdint>
 
 namespace kx::priv
 {
-
-// The high-resolution counter as a time since the counter's own origin; only
-// differences between readings mean anything. Never decreases on one thread.
-Time currentTime();
 
 // counter × 1000000 / frequency, truncated toward zero, exact for every
 // 64-bit counter; results beyond the 64-bit range saturate.

@@ -19,22 +19,6 @@ KELMO_STANDIN_PRESENT_STEP=0.025 KELMO_STANDIN_CLOSE_AFTER_PRESENTS=20 \
 status=$?
 echo "kelmo-demo under memcheck exited with status $status; log: $log"
 
-# One record per block of the log between empty lines (once valgrind's
-# process prefix is gone); a record is the
-# project's when one of its frames lies in a source folder of the project.
-project_records=$(sed 's/^==[0-9]*== \{0,1\}//' "$log" | awk -v root="$root/" '
-    BEGIN { RS = ""; FS = "\n" }
-    /(definitely|indirectly) lost in|Invalid (read|write|free)|uninitialised|Mismatched free|overlap/ {
-        for (i = 1; i <= NF; i++)
-            if (index($i, root) > 0 && index($i, root "build/") == 0) {
-                print $0 "\n"
-                break
-            }
-    }')
-grep -E "definitely lost:|indirectly lost:|ERROR SUMMARY" "$log" | sed 's/^==[0-9]*== *//'
-if [ -n "$project_records" ]; then
-    echo "records with frames in the project's sources:"
-    echo "$project_records"
-    exit 1
-fi
+source "$root/tests/demo/memcheck_judge.sh"
+memcheck_judge "$log" "$root" || exit 1
 [ $status -eq 0 ]

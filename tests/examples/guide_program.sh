@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The first project of the guide (docs/getting-started.md: guide/CMakeLists.txt
 # here) around examples/sprite.cpp, built as a reader would against the
-# packages installed in <build>/native-install and <build>/mingw-install (the
-# consumer stage of .ci/test makes them): natively, run headless on the
-# stand-in with its 8th frame compared to the example's picture; with MinGW,
-# run under Wine on a private display with a screenshot compared the same way
-# and ended with Escape.
+# packages installed in <build>/native-install, <build>/x11-install and
+# <build>/mingw-install (the consumer stage of .ci/test makes them): over the
+# stand-in, run headless with its 8th frame compared to the example's
+# picture; on the X11 backend, run on a private Xvfb with a screenshot
+# compared the same way and ended with Escape; with MinGW, the same under
+# Wine.
 # Usage: guide_program.sh <build folder>. Ends with 0 when both ran right.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,12 +30,18 @@ project() { # project <name> <cmake args...>: the guide's project, built
 }
 
 project native -DCMAKE_PREFIX_PATH="$build/native-install" || exit 1
+project x11 -DCMAKE_PREFIX_PATH="$build/x11-install" || exit 1
 project mingw -DCMAKE_PREFIX_PATH="$build/mingw-install" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" || exit 1
 
 bash "$here/standin_example.sh" "$build/guide-native/hello" \
     "$build/native/tests/examples/example_check" "$picture" "$colour" || exit 1
-echo "ok: the guide's program natively"
+echo "ok: the guide's program natively over the stand-in"
+
+"$root/tests/x11/with_private_x.sh" bash "$here/native_program_check.sh" "$build/guide-x11/hello" \
+    "$build/x11/tests/examples/example_check" "$picture" "$colour" "KELMO sprite" \
+    "$build/guide-x11/checks" || exit 1
+echo "ok: the guide's program natively on the X11 backend"
 
 source "$root/.ci/wine-session.sh"
 wine_session_start "$build/mingw"

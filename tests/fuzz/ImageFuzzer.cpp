@@ -2,31 +2,19 @@
 // from memory and (after reading a file whole) from files, and checks what
 // a load leaves behind: an accepted picture must come out the same whatever
 // the decoder's buffers held before it wrote them.
+#include "FuzzSupport.hpp"
 #include "StbImageHooks.h"
 
 #include <kelmo/graphics/Image.hpp>
 #include <kelmo/system/Err.hpp>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <streambuf>
 
 namespace
 {
 
-// Every rejected input writes a line; the fuzzer needs none of them.
-class DiscardBuffer : public std::streambuf
-{
-    int overflow(int character) override { return traits_type::not_eof(character); }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzsupport::check;
 
 std::size_t byteCount(const kx::Image& image)
 {
@@ -37,7 +25,7 @@ std::size_t byteCount(const kx::Image& image)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static DiscardBuffer discard;
+    static fuzzsupport::DiscardBuffer discard;
     kx::err().rdbuf(&discard);
     return 0;
 }

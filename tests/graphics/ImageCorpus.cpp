@@ -168,6 +168,20 @@ std::vector<CorpusFile> refusedFiles()
         {"deep.ppm", ppm16(2, 1, {0x1234, 0xABCD, 0xFF00, 1, 2, 3}), "16-bit PNM not supported"},
         {"cut.ppm", cut(ppm(4, 4), 30), "truncated PNM"},
         {"zero.ppm", ppm(0, 4), "0-pixel image"},
+        // Once refused with no reason, or with another format's.
+        {"no-image.gif", concat(text("GIF89a"), Bytes{1, 0, 1, 0, 0, 0, 0, ';'}),
+         "no image in GIF"},
+        // Header, screen and palette; a graphic control block, a comment.
+        {"no-image-after-extensions.gif",
+         concat(cut(encodeGif(8, 8, Bytes(64, 1)), 25),
+                Bytes{'!', 0xF9, 4, 1, 0, 0, 2, 0, '!', 0xFE, 2, 'h', 'i', 0, ';'}),
+         "no image in GIF"},
+        {"cut-in-huffman-table.jpg", cut(jpg, jpegMarkerEnd(jpg, 0xC4) + 10), "bad DHT header"},
+        {"cut-in-frame.jpg", cut(jpg, jpegMarkerEnd(jpg, 0xC0) + 5), "truncated JPEG"},
+        // Once an overflow of the decoder's int while it read the header.
+        {"long-width.ppm", text("P6\n12345678901234567890123 4\n255\nxyz"), "too large"},
+        {"long-height.ppm", text("P6\n4 99999999999\n255\nxyz"), "too large"},
+        {"long-maximum.ppm", text("P5\n1 1\n#c\n99999999999999999999999\nx"), "max value > 65535"},
     };
 }
 

@@ -341,8 +341,11 @@ TEST(Image, HeadersClaimingHugePicturesAreRejectedBeforeDecoding)
         {"huge.bmp", fixtures::bmpClaiming(60000, 60000)},
         // Within what the decoder allows, it would allocate 1.6 GB and fill it.
         {"wide.bmp", fixtures::bmpClaiming(20000, 20000)},
-        {"tall.png", fixtures::pngClaiming(1, 16385)},
-        {"wide.png", fixtures::pngClaiming(16385, 1)},
+        // The limit is on the whole picture: 2^28 pixels, 2^24 a side.
+        {"over-the-pixels.png", fixtures::pngClaiming(16385, 16384)},
+        {"over-the-pixels.jpg", fixtures::jpgClaiming(16384, 16385)},
+        {"tall.png", fixtures::pngClaiming(1, (1 << 24) + 1)},
+        {"wide.png", fixtures::pngClaiming((1 << 24) + 1, 1)},
     };
     for (const Case& c : cases)
     {
@@ -380,6 +383,40 @@ TEST(Image, PicturesAtTheLimitStillLoad)
     ErrCapture quiet;
     ASSERT_TRUE(image.loadFromFile(file.path));
     EXPECT_EQ(image.getSize(), kx::Vector2u(16384, 2));
+}
+
+// No side has a limit of its own below the decoder's: long strips load, in
+// every format whose fixture can make one.
+TEST(Image, LongStripsLoad)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t width;
+        std::uint32_t height;
+        Bytes file;
+        bool keepsAlpha;
+    };
+    const Case cases[] = {
+        {"wide.bmp", 20000, 4, fixtures::encodeBmp(20000, 4, fixtures::pattern(20000, 4)), false},
+        {"wide.png", 20000, 4, fixtures::encodePng(20000, 4, fixtures::pattern(20000, 4)), true},
+        {"tall.png", 3, 70000, fixtures::encodePng(3, 70000, fixtures::pattern(3, 70000)), true},
+        {"wide.tga", 40000, 2, fixtures::encodeTga(40000, 2, fixtures::pattern(40000, 2)), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const TempFile file(c.name, c.file);
+        kx::Image image;
+        ErrCapture err;
+        ASSERT_TRUE(image.loadFromFile(file.path));
+        EXPECT_EQ(err.text(), "");
+        EXPECT_EQ(image.getSize(), kx::Vector2u(c.width, c.height));
+        Bytes expected = fixtures::pattern(static_cast<int>(c.width), static_cast<int>(c.height));
+        for (std::size_t i = 3; !c.keepsAlpha && i < expected.size(); i += 4)
+            expected[i] = 255;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.getPixelData()));
+    }
 }
 
 TEST(Image, PicturesWithAZeroSideAreRejected)

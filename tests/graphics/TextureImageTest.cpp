@@ -220,6 +220,17 @@ TEST_F(TextureImageTest, LoadFromMemoryUploadsThePictureOrItsArea)
               texturetest::cut(texturetest::pattern(12, 9), 12, 4, 3, 5, 6));
 }
 
+// A picture wider than any texture still loads, so that a part of it can be.
+TEST_F(TextureImageTest, APartOfAStripWiderThanAnyTextureLoads)
+{
+    const Bytes strip = texturetest::pattern(20000, 4);
+    const Bytes png = fixtures::encodePng(20000, 4, strip);
+    Texture part;
+    ASSERT_TRUE(part.loadFromMemory(png.data(), png.size(), kx::IntRect(19990, 1, 10, 3)));
+    EXPECT_EQ(part.getSize(), Vector2u(10, 3));
+    EXPECT_EQ(texturetest::readTexels(part), texturetest::cut(strip, 20000, 19990, 1, 10, 3));
+}
+
 TEST_F(TextureImageTest, LoadFromMemoryRefusesWhatIsNoPicture)
 {
     Texture texture;

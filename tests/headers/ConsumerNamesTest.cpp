@@ -42,7 +42,7 @@ TEST(PublicHeaders, LeaveTheProgramsOwnNamesAlone)
 
     kx::Window window;
     const kx::WindowHandle handle = window.getSystemHandle();
-    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(handle, kx::WindowHandle());
     EXPECT_FALSE(window.isOpen());
 }
 

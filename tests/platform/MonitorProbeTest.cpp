@@ -117,6 +117,8 @@ TEST(MonitorProbe, TheCursorStaysInsideItsClip)
     EXPECT_EQ(position.x, 1000);
 }
 
+// Other messages (a paint, a sent message) may end a wait first: waiting goes
+// on until the posted one is there, and each wait returns.
 TEST(MonitorProbe, WaitMessageReturnsOnceAMessageArrives)
 {
     MSG msg{};
@@ -125,16 +127,20 @@ TEST(MonitorProbe, WaitMessageReturnsOnceAMessageArrives)
     }
     const DWORD thread = GetCurrentThreadId();
     std::atomic<bool> posted{false};
-    std::thread poster(
-        [&]
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            posted = true;
-            PostThreadMessageW(thread, WM_APP, 1, 2);
-        });
-    ASSERT_TRUE(WaitMessage());
-    EXPECT_TRUE(posted);
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        posted = true;
+        PostThreadMessageW(thread, WM_APP, 1, 2);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool arrived = false;
+    while (!arrived && std::chrono::steady_clock::now() < deadline)
+    {
+        ASSERT_TRUE(WaitMessage());
+        arrived = PeekMessageW(&msg, nullptr, WM_APP, WM_APP, PM_REMOVE) != FALSE;
+    }
     poster.join();
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_APP, WM_APP, PM_REMOVE));
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(posted);
     EXPECT_EQ(msg.wParam, 1u);
 }

@@ -3,8 +3,12 @@
 // while the main thread holds a render window or nothing. Afterwards no
 // window, device context or rendering context may be left, and nothing may
 // have been written on the error stream.
+// GoogleTest first: Xlib's None macro would hide GoogleTest's own None.
+#include <gtest/gtest.h>
+
 #include "ErrCapture.hpp"
 
+#include <kelmo/Config.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
 #include <kelmo/graphics/Sprite.hpp>
 #include <kelmo/graphics/Texture.hpp>
@@ -15,11 +19,14 @@
 #include <standin/window_control.hpp>
 #endif
 
-#include <gtest/gtest.h>
-
+#if KELMO_BACKEND_WIN32
 #include <windows.h>
 
 #include <GL/gl.h>
+#else
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -62,6 +69,7 @@ struct Counters
     }
 };
 
+#if KELMO_BACKEND_WIN32
 // A visible popup window of the calling thread, destroyed with the object.
 class NativeWindow
 {
@@ -80,6 +88,46 @@ public:
 private:
     HWND window;
 };
+
+bool contextIsCurrent()
+{
+    return wglGetCurrentContext() != nullptr;
+}
+#else
+// Several threads use Xlib: it must know before its first call.
+const bool xlibThreadsReady = XInitThreads() != 0;
+
+// A mapped X window of a connection of its own, destroyed with the object.
+class NativeWindow
+{
+public:
+    NativeWindow() : display(XOpenDisplay(nullptr))
+    {
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~NativeWindow()
+    {
+        XDestroyWindow(display, window);
+        XCloseDisplay(display);
+    }
+    NativeWindow(const NativeWindow&) = delete;
+    NativeWindow& operator=(const NativeWindow&) = delete;
+
+    kx::WindowHandle handle() const { return window; }
+
+private:
+    Display* display;
+    Window window = 0;
+};
+
+// Whichever API made it (GLX or EGL), a current context names its version.
+bool contextIsCurrent()
+{
+    return glGetString(GL_VERSION) != nullptr;
+}
+#endif
 
 std::vector<std::uint8_t> opaqueWhite(std::uint32_t width, std::uint32_t height)
 {
@@ -102,7 +150,7 @@ void oneRound(ThreadReport& report)
 {
     {
         kx::StandaloneContext context;
-        report.check(wglGetCurrentContext() != nullptr, "standalone context not current");
+        report.check(contextIsCurrent(), "standalone context not current");
     }
     {
         kx::Texture texture;

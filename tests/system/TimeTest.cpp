@@ -1,7 +1,13 @@
 #include <kelmo/system/Clock.hpp>
 #include <kelmo/system/Time.hpp>
 
+#include <kelmo/Config.hpp>
+
+#if KELMO_BACKEND_WIN32
 #include "win32/Counter.hpp"
+#else
+#include "Counter.hpp"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -113,6 +119,9 @@ TEST(Time, ArithmeticAUserExpects)
                   "whole-number arithmetic works in constant expressions");
 }
 
+
+// The Win32 counter ticks at its own frequency, converted exactly.
+#if KELMO_BACKEND_WIN32
 TEST(Counter, ConversionIsExactOverTheWholeRange)
 {
     constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
@@ -144,6 +153,7 @@ TEST(Counter, ConversionIsExactOverTheWholeRange)
         EXPECT_EQ(kx::priv::counterToMicroseconds(c.counter, c.frequency), c.expected)
             << c.counter << " / " << c.frequency;
 }
+#endif
 
 TEST(Clock, ReadingsNeverDecrease)
 {

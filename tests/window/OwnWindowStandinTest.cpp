@@ -4,15 +4,20 @@
 #include "ErrCapture.hpp"
 #include "OwnWindowSupport.hpp"
 
+#include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
 #include <kelmo/window/Window.hpp>
 
+#include <standin/failure_control.hpp>
 #include <standin/gl_control.hpp>
 #include <standin/window_control.hpp>
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <algorithm>
+#include <string>
 
 using namespace owntest;
 using testsupport::ErrCapture;
@@ -132,6 +137,70 @@ TEST_F(FullscreenStandin, TheDisplayIsSwitchedOnlyWhenTheStateChanges)
     SetWindowLongPtrW(other.getSystemHandle(), GWLP_WNDPROC,
                       reinterpret_cast<LONG_PTR>(watchedProcedure));
     EXPECT_EQ(errors.text(), "");
+}
+
+// The window class is registered for the module that unregistering names:
+// without the module nothing is registered, and a module query failing when
+// the last window goes still leaves no class behind for the next one to trip
+// over.
+TEST(OwnWindowStandin, AFailingModuleQueryLeavesNoClassRegistered)
+{
+    {
+        standin::failSystemCall("GetModuleHandleW", ERROR_MOD_NOT_FOUND);
+        ErrCapture errors;
+        kx::Window refused(kx::VideoMode(200, 150, 32), "refused");
+        standin::resetSystemFailures();
+        EXPECT_FALSE(refused.isOpen());
+        const std::string text = errors.text();
+        EXPECT_EQ(text.rfind("Failed to register the window class: ", 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+        EXPECT_EQ(standin::registeredClasses(), 0);
+    }
+    {
+        ErrCapture errors;
+        kx::Window window(kx::VideoMode(200, 150, 32), "opens");
+        ASSERT_TRUE(window.isOpen());
+        standin::failSystemCall("GetModuleHandleW", ERROR_MOD_NOT_FOUND);
+        window.close();
+        standin::resetSystemFailures();
+        EXPECT_EQ(standin::registeredClasses(), 0);
+        EXPECT_EQ(errors.text(), "");
+    }
+    ErrCapture errors;
+    kx::Window again(kx::VideoMode(200, 150, 32), "again");
+    EXPECT_TRUE(again.isOpen());
+    EXPECT_EQ(errors.text(), "");
+}
+
+int alphaBitsOf(const kx::Window& window)
+{
+    const HDC dc = GetDC(window.getSystemHandle());
+    PIXELFORMATDESCRIPTOR format{};
+    DescribePixelFormat(dc, GetPixelFormat(dc), sizeof(format), &format);
+    ReleaseDC(window.getSystemHandle(), dc);
+    return format.cAlphaBits;
+}
+
+// Without the desktop's mode a window of the library's own would be centred
+// on a desktop of 0 x 0 pixels and get a pixel format of 0 bits, without
+// alpha: it says so once and is placed and drawn as on a 32-bit desktop.
+TEST(OwnWindowStandin, AnUnreadableDesktopModeIsReportedOnceAndDrawnAt32Bits)
+{
+    ErrCapture errors;
+    standin::failSystemCall("EnumDisplaySettingsW", ERROR_INVALID_PARAMETER);
+    kx::RenderWindow window(kx::VideoMode(200, 150, 32), "no desktop");
+    standin::resetSystemFailures();
+    ASSERT_TRUE(window.isOpen());
+    const std::string text = errors.text();
+    EXPECT_EQ(text.rfind("Failed to read the desktop's display mode: ", 0), 0u) << text;
+    const std::string tail =
+        "; the window is placed at the top-left corner and drawn at 32 bits per pixel\n";
+    EXPECT_EQ(text.size() > tail.size() ? text.substr(text.size() - tail.size()) : text, tail);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    EXPECT_EQ(window.getPosition(), kx::Vector2i(0, 0));
+    EXPECT_EQ(alphaBitsOf(window), 8);
+    window.clear(kx::Color(10, 20, 30, 40));
+    EXPECT_EQ(window.capture().getPixel(5, 5), kx::Color(10, 20, 30, 40));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the loop program under Wine and clicks its close box from a second
-# process; passes when the program ends by itself with status 0.
+# Runs the loop program under Wine (or, with env for <wine>, natively) and
+# closes its window from a second process; passes when the program ends by
+# itself with status 0.
 # Usage: run_loop_program.sh <wine> <loop program> <closer>
 set -u
 wine=$1

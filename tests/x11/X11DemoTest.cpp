@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -204,6 +207,101 @@ TEST_F(X11Demo, XWindowEqualsTheCaptureAndEveryWayOutEndsWithZero)
     // The image turned in the left view and slid in the right one.
     for (const RECT& view : demoViews)
         EXPECT_GT(differingInView(early, later, view), 2000);
+}
+
+// An X server of the test's own, which the test can take away: Xvfb on a
+// display number it picks itself.
+class OwnXServer
+{
+public:
+    OwnXServer()
+    {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
+            return;
+        pid = fork();
+        if (pid == 0)
+        {
+            dup2(numberPipe[1], 3);
+            const int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, 1);
+            dup2(devNull, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numberPipe[1]);
+        std::string digits;
+        char c = 0;
+        while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
+            digits += c;
+        close(numberPipe[0]);
+        if (!digits.empty())
+            name = ":" + digits;
+    }
+    ~OwnXServer() { kill(); }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    // Empty when the server did not start.
+    const std::string& display() const { return name; }
+
+    void kill()
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+
+private:
+    pid_t pid = 0;
+    std::string name;
+};
+
+// Losing the X server ends neither the program nor its presenter badly:
+// the presenter says so in one line and stops, and the demo, whose window
+// was shown there, gets the close that X windows destroyed under it give
+// and ends with status 0 (once Xlib ended the process from the presenter's
+// thread, and the teardown then waited for that thread from itself).
+TEST_F(X11Demo, LosingTheXServerEndsTheDemoNormallyWithOneLine)
+{
+    OwnXServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    const std::string errors = (folder / "errors.txt").string();
+    child = fork();
+    if (child == 0)
+    {
+        if (chdir(fs::path(KELMO_DEMO_PROGRAM).parent_path().c_str()) != 0 ||
+            !freopen(errors.c_str(), "w", stderr))
+            _exit(126);
+        setenv("DISPLAY", server.display().c_str(), 1);
+        setenv("KELMO_STANDIN_X11", "1", 1);
+        execl(KELMO_DEMO_PROGRAM, KELMO_DEMO_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    {
+        // A connection of the test's own to that server, gone before it is.
+        const std::string shared = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        setenv("DISPLAY", server.display().c_str(), 1);
+        kxtest::XDisplay own;
+        setenv("DISPLAY", shared.c_str(), 1);
+        ASSERT_TRUE(own.open());
+        EXPECT_TRUE(waitFor([&] { return own.find(demoTitle) != 0; }, std::chrono::seconds(30)))
+            << "the demo's window never came";
+    }
+    server.kill();
+    EXPECT_EQ(exitStatus(), 0);
+    std::ifstream file(errors);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::string line = "stand-in: the X display was lost; the X11 presenter stops and the "
+                             "program goes on without it\n";
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(line, at + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("XIO"), std::string::npos) << text;
 }
 
 } // namespace

@@ -9,12 +9,31 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace kxtest
 {
 
-XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {}
+namespace
+{
+// A server busy with many clients at once may refuse a connection for a
+// moment: ask again for a while before giving up.
+_XDisplay* openDisplay()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    _XDisplay* display = XOpenDisplay(nullptr);
+    while (!display && std::getenv("DISPLAY") && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        display = XOpenDisplay(nullptr);
+    }
+    return display;
+}
+} // namespace
+
+XDisplay::XDisplay() : display_(openDisplay()) {}
 
 XDisplay::~XDisplay()
 {

@@ -64,7 +64,7 @@ std::int32_t value(Key key)
 
 } // namespace
 
-int InputImpl::virtualKeyOf(Key key)
+int virtualKeyOf(Key key)
 {
     for (const KeyRun& run : keyRuns)
         if (value(key) >= value(run.first) && value(key) <= value(run.last))
@@ -101,7 +101,7 @@ bool InputImpl::isMouseButtonPressed(MouseButton button)
     return false;
 }
 
-Vector2i InputImpl::getMousePosition(HWND relativeTo)
+Vector2i InputImpl::getMousePosition(WindowHandle relativeTo)
 {
     POINT point{};
     GetCursorPos(&point);
@@ -110,7 +110,7 @@ Vector2i InputImpl::getMousePosition(HWND relativeTo)
     return Vector2i(point.x, point.y);
 }
 
-void InputImpl::setMousePosition(const Vector2i& position, HWND relativeTo)
+void InputImpl::setMousePosition(const Vector2i& position, WindowHandle relativeTo)
 {
     POINT point{position.x, position.y};
     if (relativeTo)

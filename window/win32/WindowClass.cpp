@@ -27,22 +27,45 @@ unsigned& windowCount()
     return count;
 }
 
+// The module the class was registered for, which unregistering must name.
+HINSTANCE& registeredInstance()
+{
+    static HINSTANCE instance = nullptr;
+    return instance;
+}
+
+void reportRegistrationFailure()
+{
+    err() << "Failed to register the window class: " << JoystickImpl::getErrorString(GetLastError())
+          << std::endl;
+}
+
 bool registerClass(WNDPROC procedure)
 {
+    // Without the module, the class would be registered for one that
+    // unregistering could not name.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!instance)
+    {
+        reportRegistrationFailure();
+        return false;
+    }
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     // Each window gets a device context of its own, which its OpenGL context
     // keeps for the window's life.
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hInstance = instance;
     // No class cursor: the window sets its own (or none) over the client area.
     windowClass.hCursor = nullptr;
     windowClass.lpszClassName = WindowClass::name();
     if (RegisterClassExW(&windowClass))
+    {
+        registeredInstance() = instance;
         return true;
-    err() << "Failed to register the window class: " << JoystickImpl::getErrorString(GetLastError())
-          << std::endl;
+    }
+    reportRegistrationFailure();
     return false;
 }
 
@@ -62,11 +85,20 @@ bool WindowClass::acquire(WNDPROC procedure)
     return true;
 }
 
+HINSTANCE WindowClass::instance()
+{
+    Lock lock(classMutex());
+    return registeredInstance();
+}
+
 void WindowClass::release()
 {
     Lock lock(classMutex());
-    if (windowCount() > 0 && --windowCount() == 0)
-        UnregisterClassW(name(), GetModuleHandleW(nullptr));
+    if (windowCount() == 0 || --windowCount() > 0)
+        return;
+    if (!UnregisterClassW(name(), registeredInstance()))
+        err() << "Failed to unregister the window class: "
+              << JoystickImpl::getErrorString(GetLastError()) << std::endl;
 }
 
 } // namespace kx::priv

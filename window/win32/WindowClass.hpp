@@ -17,8 +17,11 @@ public:
     // false, with the reason on the error stream, when registration fails
     // (nothing is counted then).
     static bool acquire(WNDPROC procedure);
-    // Counts one window less, unregistering the class after the last.
+    // Counts one window less, unregistering the class after the last (a
+    // line on the error stream when the system refuses).
     static void release();
+    // The module the class is registered for, which its windows name.
+    static HINSTANCE instance();
 };
 
 } // namespace kx::priv

@@ -111,14 +111,15 @@ DWORD nativeStyle(std::uint32_t style)
 }
 
 // The outer frame around a client area of the mode's size, centred on the
-// desktop.
-RECT centredFrame(VideoMode mode, DWORD style)
+// desktop; at the top-left corner when the desktop's size is unknown.
+RECT centredFrame(VideoMode mode, DWORD style, VideoMode desktop)
 {
     RECT frame{0, 0, static_cast<LONG>(mode.width), static_cast<LONG>(mode.height)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     const LONG width = frame.right - frame.left;
     const LONG height = frame.bottom - frame.top;
-    const VideoMode desktop = VideoMode::getDesktopMode();
+    if (desktop.width == 0 || desktop.height == 0)
+        return RECT{0, 0, width, height};
     const LONG left = (static_cast<LONG>(desktop.width) - width) / 2;
     const LONG top = (static_cast<LONG>(desktop.height) - height) / 2;
     return RECT{left, top, left + width, top + height};
@@ -187,19 +188,37 @@ WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, std::uint3
     createOwnWindow(mode, title, style);
 }
 
+// Read once for a window of the library's own, which is placed on the
+// desktop and drawn at its depth. Without it the window would be centred on
+// a desktop of 0 x 0 pixels and drawn in a format without alpha.
+VideoMode WindowImplWin32::readDesktopMode()
+{
+    const VideoMode desktop = VideoMode::getDesktopMode();
+    if (desktop.width != 0 && desktop.height != 0 && desktop.bitsPerPixel != 0)
+        return desktop;
+    err() << "Failed to read the desktop's display mode: " << lastErrorText()
+          << "; the window is placed at the top-left corner and drawn at 32 bits per pixel"
+          << std::endl;
+    return VideoMode(0, 0, 32);
+}
+
 void WindowImplWin32::createOwnWindow(VideoMode mode, const String& title, std::uint32_t style)
 {
     // A fullscreen window covers the display, which now has the mode's size.
     const DWORD windowStyle =
         fullscreen ? WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS : nativeStyle(style);
-    const RECT frame =
-        fullscreen ? RECT{0, 0, static_cast<LONG>(mode.width), static_cast<LONG>(mode.height)}
-                   : centredFrame(mode, windowStyle);
+    RECT frame{0, 0, static_cast<LONG>(mode.width), static_cast<LONG>(mode.height)};
+    if (!fullscreen)
+    {
+        const VideoMode desktop = readDesktopMode();
+        desktopDepth = desktop.bitsPerPixel;
+        frame = centredFrame(mode, windowStyle, desktop);
+    }
     // Created hidden: the public window shows it once its context exists.
     handle =
         CreateWindowExW(0, WindowClass::name(), title.toWide().c_str(), windowStyle, frame.left,
                         frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                        nullptr, GetModuleHandleW(nullptr), nullptr);
+                        nullptr, WindowClass::instance(), nullptr);
     if (!handle)
     {
         err() << "Failed to create the window: " << JoystickImpl::getErrorString(GetLastError())

@@ -41,6 +41,7 @@ public:
     void processEvents() override;
     bool waitForMessage() override;
     bool isFullscreen() const override { return fullscreen; }
+    std::uint32_t getDesktopDepth() const override { return desktopDepth; }
 
     // The procedure installed in every window taken over.
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -57,6 +58,7 @@ private:
     void reportTakeoverFailure();
 
     void createOwnWindow(VideoMode mode, const String& title, std::uint32_t style);
+    static VideoMode readDesktopMode();
     void dispatch(const MSG& message);
     void processEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void cleanup();
@@ -84,6 +86,8 @@ private:
     // registration.
     bool ownClass = false;
     bool fullscreen = false;
+    // Of a window of the library's own: the desktop's depth at its creation.
+    std::uint32_t desktopDepth = 32;
 };
 
 } // namespace priv

@@ -43,9 +43,15 @@ public:
 
     /// \brief Loads a TrueType (or OpenType with TrueType outlines) file.
     ///
-    /// On failure writes "Failed to load font "\<path\>" (failed to open the file)"
-    /// or "Failed to load font (the data is not a TrueType font)" and keeps the
-    /// font as it was. A successful load discards every glyph and atlas of the
+    /// On failure writes "Failed to load font "\<path\>" (\<why\>)", where why is
+    /// "failed to open the file", "it is a folder", "it is not a regular file" (a
+    /// device, a pipe) or "failed to read the file", or "Failed to load font (the
+    /// data is not a TrueType font)", and keeps the font as it was. Every table
+    /// the rasteriser reads is checked first: a font with a table that would
+    /// make it read outside the data (or one it cannot read, such as CFF
+    /// outlines) is refused the same way, the line naming what is wrong
+    /// instead ("Failed to load font (its glyph locations run past the glyph
+    /// data)", for instance). A successful load discards every glyph and atlas of the
     /// previous font: references to them, and texts laid out with them, are then
     /// stale.
     /// \param path the file

@@ -53,8 +53,16 @@ public:
     /// \brief Decodes an image file: JPEG, PNG, BMP, TGA, PSD, GIF, HDR, PIC or PNM.
     ///
     /// On failure writes "Failed to load image "\<path\>". Reason: \<reason\>" (the
-    /// decoder's reason, such as "Unable to open file"), keeps no pixels and leaves
-    /// the size as it was.
+    /// decoder's reason, such as "Unable to open file"; "it is a folder", "it is
+    /// not a regular file" for a device or a pipe, which is never read, and
+    /// "failed to read the file"), keeps no pixels and leaves the size as it was.
+    ///
+    /// A picture may have at most 2^28 pixels (1 GiB of RGBA pixels, as create
+    /// allows) in any shape, each side up to 2^24 pixels: the limit is on the
+    /// memory the whole picture takes, which the decoder allocates before it
+    /// reads the pixels, so a long strip such as 20000 × 4 loads. A larger one
+    /// is refused with the reason "too large", as is a header that claims more
+    /// pixels than its file could hold.
     /// \param path the file, relative to the working directory or absolute
     /// \return true when the picture was read
     bool loadFromFile(const std::string& path);

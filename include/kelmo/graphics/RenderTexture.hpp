@@ -37,17 +37,25 @@ public:
     /// Fails with one line on the error stream for a zero size ("Failed to create
     /// render texture, invalid size"), a size beyond the driver's largest texture
     /// ("... its size is too high"), an incomplete framebuffer ("... the framebuffer
-    /// is incomplete (status 0x...)") or a driver without framebuffer objects
-    /// ("... your system doesn't support framebuffer objects"); the render texture
-    /// is then left as it was.
+    /// is incomplete (status 0x...)"), a framebuffer the driver gives no name
+    /// ("... OpenGL gave no framebuffer name: ...") or refuses to bind or attach
+    /// ("... OpenGL refused the framebuffer: ..."), a context of its own that
+    /// cannot be made current ("... its OpenGL context could not be activated"),
+    /// a texture that cannot be made (the texture's line) or a driver without
+    /// framebuffer objects ("... your system doesn't support framebuffer
+    /// objects"); the render texture is then left as it was.
     /// \param width width in pixels
     /// \param height height in pixels
     /// \return true when it can be drawn into
     bool create(std::uint32_t width, std::uint32_t height);
 
     /// \brief Makes the render texture's context current (true) or releases it.
+    ///
+    /// A context that cannot be made current writes "Failed to activate the
+    /// render texture's context"; so does every clear, draw and display that
+    /// finds it so, and draws nothing.
     /// \param active true to make it current
-    /// \return false when it has not been created
+    /// \return false when it has not been created or cannot be made current
     bool setActive(bool active = true);
 
     /// \brief Finishes the drawing so far and makes it the texture's contents.

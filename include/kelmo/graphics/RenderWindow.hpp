@@ -48,9 +48,13 @@ public:
     ///        back buffer).
     ///
     /// Call it before display(), whose swap leaves the back buffer undefined.
-    /// Leaves the window's context current.
+    /// Leaves the window's context current. A read-back that fails writes one
+    /// line, "Failed to capture the window, ..." followed by why (the driver
+    /// refused the read-back, or a framebuffer object or pixel pack buffer of
+    /// the program's own is bound in the window's context), and gives an empty
+    /// image, never zeros as pixels.
     /// \return an image of getSize() with rows from the top; an empty image when
-    ///         the window has no context
+    ///         the window has no context or the read-back failed
     Image capture();
 
 protected:

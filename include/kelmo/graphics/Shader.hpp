@@ -75,13 +75,19 @@ public:
 
     /// \brief Builds the program from one stage's source file.
     ///
-    /// A file that cannot be read writes "Failed to open shader file "\<path\>"".
+    /// A file that cannot be opened writes "Failed to open shader file "\<path\>"";
+    /// a folder, a device or another path that is no regular file, and a file
+    /// whose reading fails, write "Failed to read shader file "\<path\>"
+    /// (\<why\>)" (why as for Font::loadFromFile). Nothing is built then.
     /// \param path the source file
     /// \param type the stage it is for
     /// \return true when the program was built
     bool loadFromFile(const std::string& path, Type type);
 
     /// \brief Builds the program from a vertex and a fragment source file.
+    ///
+    /// Each file is read as for one stage; the first that cannot be read gives
+    /// its line, and nothing is built.
     /// \param vertexPath the vertex stage's file
     /// \param fragmentPath the fragment stage's file
     /// \return true when the program was built

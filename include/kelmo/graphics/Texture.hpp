@@ -118,7 +118,9 @@ public:
     /// Leaves the window's context current. Does nothing for an empty texture or a
     /// window without a context; a window that does not fit inside the texture at
     /// (x, y) uploads nothing and writes the line "Cannot update the texture ...
-    /// with the window ...: it does not fit".
+    /// with the window ...: it does not fit"; a read-back of the window that
+    /// fails uploads nothing and writes "Failed to update the texture from the
+    /// window, ..." followed by why (as for RenderWindow::capture).
     /// \param window the window read back
     /// \param x column of the top-left texel
     /// \param y row of the top-left texel
@@ -146,8 +148,16 @@ public:
     bool isRepeated() const { return repeated; }
 
     /// \brief The texture's pixels read back from OpenGL.
+    ///
+    /// The texture is bound and its storage asked of the driver before anything
+    /// is read, so that nothing is read unless it is this texture's. A read-back
+    /// that fails writes one line, "Failed to copy the texture to an image, ..."
+    /// followed by why (the texture could not be bound, the driver reports
+    /// another storage size, the driver refused the read-back, a pixel pack
+    /// buffer of the program's own is bound, no context is active), and gives
+    /// an empty image: never zeros or another texture's texels as pixels.
     /// \return an image of getSize(), rows from the top; an empty image for an
-    ///         empty texture
+    ///         empty texture or a failed read-back
     Image copyToImage() const;
 
     /// \brief The size requested at creation.

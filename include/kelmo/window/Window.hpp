@@ -82,6 +82,12 @@ public:
     /// fullscreen window may exist at a time: a second one is opened with the
     /// default style instead, and a line on the error stream says so.
     ///
+    /// The desktop's mode is read once for the window: its size to centre it,
+    /// its colour depth for the context's pixel format. When it cannot be read,
+    /// the line "Failed to read the desktop's display mode: \<reason\>; the
+    /// window is placed at the top-left corner and drawn at 32 bits per pixel"
+    /// says so, and the window is made that way.
+    ///
     /// A window that was open before is closed first.
     ///
     /// \param mode width and height of the client area, and for fullscreen
@@ -175,7 +181,8 @@ public:
     bool waitEvent(Event& event);
 
     /// \brief The native window, or null when the window is not open.
-    /// \return the HWND, or null when the window is not open
+    /// \return the backend's native handle (see WindowHandle), or a null one
+    ///         when the window is not open
     WindowHandle getSystemHandle() const;
 
     /// \brief The outer top-left corner of the window, in screen pixels;

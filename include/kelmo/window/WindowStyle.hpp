@@ -5,6 +5,14 @@
 
 #include <cstdint>
 
+// Xlib defines None as a macro: a program that includes it first still gets
+// Style::None declared (the macro is set aside here and put back after).
+#ifdef None
+#pragma push_macro("None")
+#undef None
+#define KELMO_STYLE_NONE_SET_ASIDE
+#endif
+
 namespace kx
 {
 
@@ -25,3 +33,8 @@ enum : std::uint32_t
 } // namespace Style
 
 } // namespace kx
+
+#ifdef KELMO_STYLE_NONE_SET_ASIDE
+#pragma pop_macro("None")
+#undef KELMO_STYLE_NONE_SET_ASIDE
+#endif

@@ -173,6 +173,7 @@ KX_END_DECLS
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_IME_SETCONTEXT 0x0281
 #define WM_IME_NOTIFY 0x0282
+#define WM_NCMOUSEHOVER 0x02A0
 #define WM_MOUSEHOVER 0x02A1
 #define WM_NCMOUSELEAVE 0x02A2
 #define WM_MOUSELEAVE 0x02A3
@@ -1174,6 +1175,19 @@ BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam, UINT
 BOOL WINAPI ClipCursor(const RECT* rectangle);
 BOOL WINAPI GetClipCursor(LPRECT rectangle);
 BOOL WINAPI WaitMessage(void);
+
+/* Icons and cursors from bitmaps. */
+typedef struct _ICONINFO
+{
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+HICON WINAPI CreateIconIndirect(PICONINFO info);
+BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info);
+BOOL WINAPI DestroyCursor(HCURSOR cursor);
 
 KX_END_DECLS
 

@@ -1,0 +1,189 @@
+// Fullscreen windows on the X11 backend: the output's mode switched through
+// XRandR and given back when the window loses the focus or goes, refusals
+// that open a normal window. Xvfb offers its screen's mode alone; the test
+// adds a smaller one to its output as a user would with xrandr --addmode.
+// Before Xlib, whose None macro would break GoogleTest's own None.
+#include <gtest/gtest.h>
+
+#include "NativeX11Support.hpp"
+
+#include <ErrCapture.hpp>
+
+#include <X11/extensions/Xrandr.h>
+
+#include <string>
+
+namespace
+{
+// The test's view of the screen's primary (or first) output.
+struct TestOutput
+{
+    explicit TestOutput(Display* display) : display(display)
+    {
+        resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+        output = XRRGetOutputPrimary(display, DefaultRootWindow(display));
+        if (output == 0 && resources && resources->noutput > 0)
+            output = resources->outputs[0];
+    }
+    ~TestOutput()
+    {
+        if (resources)
+            XRRFreeScreenResources(resources);
+    }
+    TestOutput(const TestOutput&) = delete;
+    TestOutput& operator=(const TestOutput&) = delete;
+
+    // The size of the output's current mode, read afresh.
+    kx::Vector2u currentSize() const
+    {
+        XRRScreenResources* now = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+        XRROutputInfo* info = XRRGetOutputInfo(display, now, output);
+        kx::Vector2u size(0, 0);
+        if (info && info->crtc)
+        {
+            XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, now, info->crtc);
+            size = kx::Vector2u(crtc->width, crtc->height);
+            XRRFreeCrtcInfo(crtc);
+        }
+        if (info)
+            XRRFreeOutputInfo(info);
+        XRRFreeScreenResources(now);
+        return size;
+    }
+
+    // Adds a mode of that size to the output; false where the server refuses.
+    bool addMode(unsigned width, unsigned height)
+    {
+        XRRModeInfo mode{};
+        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        mode.width = width;
+        mode.height = height;
+        mode.dotClock = 60ul * (width + 160) * (height + 30);
+        mode.hSyncStart = width + 48;
+        mode.hSyncEnd = width + 80;
+        mode.hTotal = width + 160;
+        mode.vSyncStart = height + 3;
+        mode.vSyncEnd = height + 9;
+        mode.vTotal = height + 30;
+        mode.name = const_cast<char*>(name.c_str());
+        mode.nameLength = static_cast<unsigned>(name.size());
+        int failed = 0;
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const RRMode id = XRRCreateMode(display, DefaultRootWindow(display), &mode);
+        XSync(display, False);
+        if (id != 0)
+            XRRAddOutputMode(display, output, id);
+        XSync(display, False);
+        return id != 0 && failed == 0;
+    }
+
+    Display* display;
+    XRRScreenResources* resources = nullptr;
+    RROutput output = 0;
+};
+
+kx::Vector2u screenSize(Display* display)
+{
+    return kx::Vector2u(static_cast<unsigned>(DisplayWidth(display, DefaultScreen(display))),
+                        static_cast<unsigned>(DisplayHeight(display, DefaultScreen(display))));
+}
+
+TEST(X11Fullscreen, AtTheDesktopModeCoversTheScreen)
+{
+    TestDisplay test;
+    testsupport::ErrCapture err;
+    const kx::VideoMode desktop = kx::VideoMode::getDesktopMode();
+    EXPECT_EQ(kx::Vector2u(desktop.width, desktop.height), screenSize(test.display));
+    kx::Window window(desktop, "full", kx::Style::Fullscreen);
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(window.getPosition(), kx::Vector2i(0, 0));
+    EXPECT_EQ(window.getSize(), kx::Vector2u(desktop.width, desktop.height));
+    const Window handle = window.getSystemHandle();
+    std::vector<unsigned char> state = test.property(handle, "_NET_WM_STATE");
+    ASSERT_EQ(state.size(), sizeof(long));
+    EXPECT_EQ(*reinterpret_cast<const long*>(state.data()),
+              static_cast<long>(test.atom("_NET_WM_STATE_FULLSCREEN")));
+    // Without a window manager nobody would place it: the library does.
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(test.display, handle, &attributes);
+    EXPECT_TRUE(attributes.override_redirect);
+}
+
+TEST(X11Fullscreen, RefusedRequestsOpenNormalWindows)
+{
+    struct Case
+    {
+        kx::VideoMode mode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {kx::VideoMode(123, 45, 32), "the display does not offer that mode"},
+        {kx::VideoMode(1920, 1080, 16), "X cannot change the screen's depth"},
+    };
+    TestDisplay test;
+    for (const Case& c : cases)
+    {
+        testsupport::ErrCapture err;
+        kx::Window window(c.mode, "refused", kx::Style::Fullscreen);
+        ASSERT_TRUE(window.isOpen());
+        EXPECT_NE(err.text().find(c.reason), std::string::npos) << err.text();
+        EXPECT_NE(err.text().find("it opens as a normal window instead"), std::string::npos);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(test.display, window.getSystemHandle(), &attributes);
+        EXPECT_FALSE(attributes.override_redirect);
+        EXPECT_FALSE(test.property(window.getSystemHandle(), "_NET_WM_STATE").size());
+    }
+}
+
+TEST(X11Fullscreen, OneAtATimeAndFreedWhenItCloses)
+{
+    const kx::VideoMode desktop = kx::VideoMode::getDesktopMode();
+    testsupport::ErrCapture err;
+    {
+        kx::Window first(desktop, "first", kx::Style::Fullscreen);
+        kx::Window second(desktop, "second", kx::Style::Fullscreen);
+        EXPECT_NE(err.text().find("Only one fullscreen window is allowed at a time"),
+                  std::string::npos);
+    }
+    err.clear();
+    kx::Window third(desktop, "third", kx::Style::Fullscreen);
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(X11Fullscreen, ModeSwitchIsUndoneOnFocusLossAndOnClose)
+{
+    TestDisplay test;
+    TestOutput output(test.display);
+    if (output.output == 0 || !output.addMode(800, 600))
+        GTEST_SKIP() << "the X server does not take a new mode";
+    const kx::Vector2u desktop = output.currentSize();
+    {
+        kx::Window window(kx::VideoMode(800, 600, 32), "switched", kx::Style::Fullscreen);
+        ASSERT_TRUE(window.isOpen());
+        EXPECT_EQ(output.currentSize(), kx::Vector2u(800, 600));
+        std::vector<kx::Event> events;
+        ASSERT_TRUE(pumpUntil(window, events,
+                              [&] { return findEvent(events, kx::EventType::FocusGained); }));
+        // Another client's window takes the focus.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        const Window other = XCreateWindow(test.display, DefaultRootWindow(test.display), 0, 0, 10,
+                                           10, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                           CWOverrideRedirect, &attributes);
+        XMapRaised(test.display, other);
+        XSync(test.display, False);
+        XSetInputFocus(test.display, other, RevertToPointerRoot, CurrentTime);
+        XSync(test.display, False);
+        EXPECT_TRUE(pumpUntil(window, events, [&] { return output.currentSize() == desktop; }));
+        XSetInputFocus(test.display, window.getSystemHandle(), RevertToPointerRoot, CurrentTime);
+        XSync(test.display, False);
+        EXPECT_TRUE(pumpUntil(window, events,
+                              [&] { return output.currentSize() == kx::Vector2u(800, 600); }));
+        XDestroyWindow(test.display, other);
+        XSync(test.display, False);
+    }
+    EXPECT_EQ(output.currentSize(), desktop);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// Input and window manager requests reaching a library-made X window:
+// through XTest (a person's keys and buttons), the layout set with
+// setxkbmap, and client messages as a window manager sends them.
+// Before Xlib, whose None macro would break GoogleTest's own None.
+#include <gtest/gtest.h>
+
+#include "NativeX11Support.hpp"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+struct FocusedWindow
+{
+    FocusedWindow() : window(kx::VideoMode(200, 150, 32), "input")
+    {
+        window.setVisible(true);
+        auto mapped = [&]
+        {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(test.display, window.getSystemHandle(), &attributes);
+            return attributes.map_state == IsViewable;
+        };
+        viewable = pumpUntil(window, events, mapped);
+        XSetInputFocus(test.display, window.getSystemHandle(), RevertToPointerRoot, CurrentTime);
+        XSync(test.display, False);
+        focused = pumpUntil(window, events,
+                            [&] { return findEvent(events, kx::EventType::FocusGained); });
+        events.clear();
+    }
+
+    void pressAndRelease(KeySym symbol)
+    {
+        const KeyCode code = XKeysymToKeycode(test.display, symbol);
+        XTestFakeKeyEvent(test.display, code, True, 0);
+        XTestFakeKeyEvent(test.display, code, False, 0);
+        XSync(test.display, False);
+    }
+
+    bool waitForReleases(std::size_t count)
+    {
+        return pumpUntil(window, events,
+                         [&]
+                         {
+                             std::size_t releases = 0;
+                             for (const kx::Event& event : events)
+                                 releases += event.type == kx::EventType::KeyReleased;
+                             return releases >= count;
+                         });
+    }
+
+    std::u32string text() const
+    {
+        std::u32string typed;
+        for (const kx::Event& event : events)
+            if (event.type == kx::EventType::TextEntered)
+                typed += static_cast<char32_t>(event.text.unicode);
+        return typed;
+    }
+
+    TestDisplay test;
+    kx::Window window;
+    std::vector<kx::Event> events;
+    bool viewable = false;
+    bool focused = false;
+};
+
+TEST(X11Input, KeysGiveTheirCodesAndText)
+{
+    struct Case
+    {
+        KeySym symbol;
+        kx::Key key;
+        std::u32string text;
+    };
+    const Case cases[] = {
+        {XK_a, kx::Key::A, U"a"},
+        {XK_z, kx::Key::Z, U"z"},
+        {XK_5, kx::Key::Num5, U"5"},
+        {XK_Return, kx::Key::Enter, U"\r"},
+        {XK_space, kx::Key::Space, U" "},
+        {XK_F5, kx::Key::F5, U""},
+        {XK_Left, kx::Key::Left, U""},
+        {XK_Escape, kx::Key::Escape, U"\x1b"},
+        {XK_Shift_L, kx::Key::LeftShift, U""},
+    };
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    for (const Case& c : cases)
+    {
+        input.events.clear();
+        input.pressAndRelease(c.symbol);
+        ASSERT_TRUE(input.waitForReleases(1)) << c.symbol;
+        const kx::Event* pressed = findEvent(input.events, kx::EventType::KeyPressed);
+        const kx::Event* released = findEvent(input.events, kx::EventType::KeyReleased);
+        ASSERT_NE(pressed, nullptr) << c.symbol;
+        EXPECT_EQ(pressed->key.code, c.key) << c.symbol;
+        EXPECT_EQ(released->key.code, c.key) << c.symbol;
+        EXPECT_EQ(input.text(), c.text) << c.symbol;
+    }
+}
+
+TEST(X11Input, ShiftedKeyReportsShiftAndTheCapital)
+{
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    Display* display = input.test.display;
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeKeyEvent(display, shift, True, 0);
+    input.pressAndRelease(XK_b);
+    XTestFakeKeyEvent(display, shift, False, 0);
+    XSync(display, False);
+    ASSERT_TRUE(input.waitForReleases(2));
+    const kx::Event* letter = nullptr;
+    for (const kx::Event& event : input.events)
+        if (event.type == kx::EventType::KeyPressed && event.key.code == kx::Key::B)
+            letter = &event;
+    ASSERT_NE(letter, nullptr);
+    EXPECT_TRUE(letter->key.shift);
+    EXPECT_FALSE(letter->key.control);
+    EXPECT_EQ(input.text(), U"B");
+}
+
+// A key held down repeats as presses (the server's own auto-repeat, seen by
+// the test's connection too); with repeats off only the first counts.
+TEST(X11Input, RepeatedPressesFollowTheRepeatSwitch)
+{
+    for (bool repeat : {true, false})
+    {
+        FocusedWindow input;
+        ASSERT_TRUE(input.viewable && input.focused);
+        input.window.setKeyRepeatEnabled(repeat);
+        Display* display = input.test.display;
+        XSelectInput(display, input.window.getSystemHandle(), KeyPressMask);
+        const KeyCode code = XKeysymToKeycode(display, XK_x);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XSync(display, False);
+        int serverPresses = 0;
+        ASSERT_TRUE(pumpUntil(input.window, input.events,
+                              [&]
+                              {
+                                  while (XPending(display))
+                                  {
+                                      XEvent event;
+                                      XNextEvent(display, &event);
+                                      serverPresses += event.type == KeyPress;
+                                  }
+                                  return serverPresses >= 3;
+                              }));
+        XTestFakeKeyEvent(display, code, False, 0);
+        XSync(display, False);
+        ASSERT_TRUE(input.waitForReleases(1));
+        std::size_t presses = 0;
+        for (const kx::Event& event : input.events)
+            presses += event.type == kx::EventType::KeyPressed;
+        if (repeat)
+        {
+            EXPECT_GE(presses, 3u);
+            EXPECT_EQ(input.text(), std::u32string(presses, U'x'));
+        }
+        else
+        {
+            EXPECT_EQ(presses, 1u);
+            EXPECT_EQ(input.text(), U"x");
+        }
+        const kx::Event* released = findEvent(input.events, kx::EventType::KeyReleased);
+        std::size_t releases = 0;
+        for (const kx::Event& event : input.events)
+            releases += event.type == kx::EventType::KeyReleased;
+        EXPECT_EQ(releases, 1u); // no release between repeats
+        EXPECT_EQ(released->key.code, kx::Key::X);
+    }
+}
+
+TEST(X11Input, ButtonsWheelsAndCrossings)
+{
+    struct Case
+    {
+        unsigned button;
+        kx::EventType type;
+        kx::MouseButton mouseButton;
+        kx::MouseWheel wheel;
+        float delta;
+    };
+    const Case cases[] = {
+        {1, kx::EventType::MouseButtonPressed, kx::MouseButton::Left, {}, 0},
+        {2, kx::EventType::MouseButtonPressed, kx::MouseButton::Middle, {}, 0},
+        {3, kx::EventType::MouseButtonPressed, kx::MouseButton::Right, {}, 0},
+        {8, kx::EventType::MouseButtonPressed, kx::MouseButton::Extra1, {}, 0},
+        {9, kx::EventType::MouseButtonPressed, kx::MouseButton::Extra2, {}, 0},
+        {4, kx::EventType::MouseWheelScrolled, {}, kx::MouseWheel::Vertical, 1.f},
+        {5, kx::EventType::MouseWheelScrolled, {}, kx::MouseWheel::Vertical, -1.f},
+        {6, kx::EventType::MouseWheelScrolled, {}, kx::MouseWheel::Horizontal, 1.f},
+        {7, kx::EventType::MouseWheelScrolled, {}, kx::MouseWheel::Horizontal, -1.f},
+    };
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    Display* display = input.test.display;
+    const kx::Vector2i origin = input.window.getPosition();
+    XTestFakeMotionEvent(display, -1, origin.x + 300, origin.y + 300, 0);
+    XTestFakeMotionEvent(display, -1, origin.x + 40, origin.y + 30, 0);
+    XSync(display, False);
+    ASSERT_TRUE(pumpUntil(input.window, input.events,
+                          [&]
+                          {
+                              return findEvent(input.events, kx::EventType::MouseEntered) &&
+                                     findEvent(input.events, kx::EventType::MouseMoved);
+                          }));
+    const kx::Event* moved = findEvent(input.events, kx::EventType::MouseMoved);
+    EXPECT_EQ(moved->mouseMove.x, 40);
+    EXPECT_EQ(moved->mouseMove.y, 30);
+    EXPECT_EQ(kx::Mouse::getPosition(input.window), kx::Vector2i(40, 30));
+    for (const Case& c : cases)
+    {
+        input.events.clear();
+        XTestFakeButtonEvent(display, c.button, True, 0);
+        XTestFakeButtonEvent(display, c.button, False, 0);
+        XSync(display, False);
+        ASSERT_TRUE(
+            pumpUntil(input.window, input.events, [&] { return findEvent(input.events, c.type); }))
+            << c.button;
+        const kx::Event& event = *findEvent(input.events, c.type);
+        if (c.type == kx::EventType::MouseButtonPressed)
+        {
+            EXPECT_EQ(event.mouseButton.button, c.mouseButton) << c.button;
+            EXPECT_EQ(event.mouseButton.x, 40);
+            EXPECT_NE(findEvent(input.events, kx::EventType::MouseButtonReleased), nullptr);
+            continue;
+        }
+        EXPECT_EQ(event.mouseWheelScroll.wheel, c.wheel) << c.button;
+        EXPECT_EQ(event.mouseWheelScroll.delta, c.delta) << c.button;
+        const kx::Event* stepped = findEvent(input.events, kx::EventType::MouseWheelStepped);
+        EXPECT_EQ(stepped != nullptr, c.wheel == kx::MouseWheel::Vertical) << c.button;
+        if (stepped)
+        {
+            EXPECT_EQ(stepped->mouseWheel.delta, c.delta > 0 ? 1 : -1);
+        }
+    }
+    input.events.clear();
+    kx::Mouse::setPosition(kx::Vector2i(500, 400));
+    ASSERT_TRUE(pumpUntil(input.window, input.events,
+                          [&] { return findEvent(input.events, kx::EventType::MouseLeft); }));
+    EXPECT_EQ(kx::Mouse::getPosition(), kx::Vector2i(500, 400));
+    kx::Mouse::setPosition(kx::Vector2i(7, 9), input.window);
+    EXPECT_EQ(kx::Mouse::getPosition(input.window), kx::Vector2i(7, 9));
+}
+
+TEST(X11Input, RealTimeStateFollowsTheServer)
+{
+    FocusedWindow input;
+    Display* display = input.test.display;
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_R);
+    XTestFakeKeyEvent(display, shift, True, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XSync(display, False);
+    EXPECT_TRUE(kx::Keyboard::isKeyPressed(kx::Key::RightShift));
+    EXPECT_FALSE(kx::Keyboard::isKeyPressed(kx::Key::LeftShift));
+    EXPECT_TRUE(kx::Mouse::isButtonPressed(kx::MouseButton::Left));
+    XTestFakeKeyEvent(display, shift, False, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+    EXPECT_FALSE(kx::Keyboard::isKeyPressed(kx::Key::RightShift));
+    EXPECT_FALSE(kx::Mouse::isButtonPressed(kx::MouseButton::Left));
+}
+
+// The German layout swaps Y and Z; its acute accent is a dead key that the
+// input method composes with the next letter.
+TEST(X11Input, ActiveLayoutAndDeadKeys)
+{
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    Display* display = input.test.display;
+    const KeyCode usZ = XKeysymToKeycode(display, XK_z);
+    const KeyCode usE = XKeysymToKeycode(display, XK_e);
+    const KeyCode usEqual = XKeysymToKeycode(display, XK_equal); // the dead acute on German
+    if (std::system("setxkbmap -layout de") != 0)
+        GTEST_SKIP() << "setxkbmap could not set the German layout";
+    // A new connection reads the new mapping.
+    TestDisplay fresh;
+    ASSERT_NE(XKeysymToKeycode(fresh.display, XK_dead_acute), 0);
+    input.events.clear();
+    for (KeyCode code : {usZ, usEqual, usE})
+    {
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+    }
+    XSync(display, False);
+    const bool released = input.waitForReleases(3);
+    std::system("setxkbmap -layout us");
+    ASSERT_TRUE(released);
+    const kx::Event* first = findEvent(input.events, kx::EventType::KeyPressed);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->key.code, kx::Key::Y);
+    EXPECT_EQ(input.text(), U"y\u00e9");
+}
+
+TEST(X11WindowManager, DeleteRequestGivesClosed)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(100, 100, 32), "close");
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window.getSystemHandle();
+    message.xclient.message_type = test.atom("WM_PROTOCOLS");
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(test.atom("WM_DELETE_WINDOW"));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(test.display, window.getSystemHandle(), False, NoEventMask, &message);
+    XSync(test.display, False);
+    std::vector<kx::Event> events;
+    EXPECT_TRUE(
+        pumpUntil(window, events, [&] { return findEvent(events, kx::EventType::Closed); }));
+    EXPECT_TRUE(window.isOpen()); // the program decides
+}
+
+TEST(X11WindowManager, PingIsAnsweredToTheRoot)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(100, 100, 32), "ping");
+    const Window root = DefaultRootWindow(test.display);
+    XSelectInput(test.display, root, SubstructureNotifyMask);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window.getSystemHandle();
+    message.xclient.message_type = test.atom("WM_PROTOCOLS");
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(test.atom("_NET_WM_PING"));
+    message.xclient.data.l[1] = 4242;
+    message.xclient.data.l[2] = static_cast<long>(window.getSystemHandle());
+    XSendEvent(test.display, window.getSystemHandle(), False, NoEventMask, &message);
+    XSync(test.display, False);
+    std::vector<kx::Event> events;
+    XEvent reply{};
+    auto answered = [&]
+    {
+        while (XPending(test.display))
+        {
+            XNextEvent(test.display, &reply);
+            if (reply.type == ClientMessage && reply.xclient.data.l[1] == 4242)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil(window, events, answered));
+    EXPECT_EQ(reply.xclient.window, root);
+    EXPECT_EQ(static_cast<Atom>(reply.xclient.data.l[0]), test.atom("_NET_WM_PING"));
+}
+
+TEST(X11WindowManager, ExternalResizeGivesResized)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(100, 100, 32), "resize");
+    XResizeWindow(test.display, window.getSystemHandle(), 260, 140);
+    XSync(test.display, False);
+    std::vector<kx::Event> events;
+    ASSERT_TRUE(
+        pumpUntil(window, events, [&] { return findEvent(events, kx::EventType::Resized); }));
+    const kx::Event* resized = findEvent(events, kx::EventType::Resized);
+    EXPECT_EQ(resized->size.width, 260u);
+    EXPECT_EQ(resized->size.height, 140u);
+    EXPECT_EQ(window.getSize(), kx::Vector2u(260, 140));
+}
+
+} // namespace

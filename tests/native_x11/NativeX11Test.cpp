@@ -1,0 +1,464 @@
+// The X11 backend's windows and GLX contexts as the X server sees them.
+// Before Xlib, whose None macro would break GoogleTest's own None.
+#include <gtest/gtest.h>
+
+#include "NativeX11Support.hpp"
+
+#include <kelmo/Config.hpp>
+#include <kelmo/window/StandaloneContext.hpp>
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#ifdef KELMO_TEST_X11_EGL
+#include <EGL/egl.h>
+#endif
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#ifndef GL_CONTEXT_PROFILE_MASK
+#define GL_CONTEXT_PROFILE_MASK 0x9126
+#define GL_CONTEXT_CORE_PROFILE_BIT 0x00000001
+#define GL_CONTEXT_FLAGS 0x821E
+#define GL_CONTEXT_FLAG_DEBUG_BIT 0x00000002
+#define GL_MAJOR_VERSION 0x821B
+#define GL_MINOR_VERSION 0x821C
+#endif
+
+namespace
+{
+static_assert(KELMO_BACKEND_X11 == 1 && KELMO_BACKEND_WIN32 == 0, "built for the X11 backend");
+
+void drawTwoRectangles(kx::RenderWindow& window)
+{
+    window.clear(kx::Color(20, 40, 200, 255));
+    kx::RectangleShape left(kx::Vector2f(50, 60));
+    left.setPosition(10, 20);
+    left.setFillColor(kx::Color(250, 200, 10, 255));
+    window.draw(left);
+    kx::RectangleShape right(kx::Vector2f(30, 30));
+    right.setPosition(100, 70);
+    right.setFillColor(kx::Color(0, 255, 0, 255));
+    window.draw(right);
+}
+
+// The window's pixels on the server in R, G, B order.
+std::vector<kx::Color> serverPixels(const TestDisplay& test, Window window, unsigned width,
+                                    unsigned height)
+{
+    std::vector<kx::Color> pixels;
+    XImage* image = XGetImage(test.display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
+            pixels.emplace_back(static_cast<std::uint8_t>((pixel & image->red_mask) >> 16),
+                                static_cast<std::uint8_t>((pixel & image->green_mask) >> 8),
+                                static_cast<std::uint8_t>(pixel & image->blue_mask), 255);
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
+std::size_t differingPixels(const std::vector<kx::Color>& server, const kx::Image& capture)
+{
+    std::size_t differing = 0;
+    const kx::Vector2u size = capture.getSize();
+    if (server.size() != std::size_t(size.x) * size.y)
+        return server.size() + 1;
+    for (unsigned y = 0; y < size.y; ++y)
+        for (unsigned x = 0; x < size.x; ++x)
+        {
+            const kx::Color a = server[std::size_t(y) * size.x + x];
+            const kx::Color b = capture.getPixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    return differing;
+}
+
+TEST(X11Window, FrameOnTheServerEqualsTheCapture)
+{
+    TestDisplay test;
+    ASSERT_NE(test.display, nullptr);
+    kx::RenderWindow window(kx::VideoMode(160, 120, 32), "frame");
+    ASSERT_TRUE(window.isOpen());
+    ASSERT_TRUE(showWindow(window, test, [&] { drawTwoRectangles(window); }));
+    drawTwoRectangles(window);
+    const kx::Image capture = window.capture();
+    ASSERT_EQ(capture.getSize(), kx::Vector2u(160, 120));
+    EXPECT_EQ(capture.getPixel(20, 30), kx::Color(250, 200, 10, 255));
+    std::vector<kx::Event> events;
+    // The swap may reach the server a little later.
+    EXPECT_TRUE(pumpUntil(window, events,
+                          [&]
+                          {
+                              drawTwoRectangles(window);
+                              window.display();
+                              return differingPixels(
+                                         serverPixels(test, window.getSystemHandle(), 160, 120),
+                                         capture) == 0;
+                          }));
+}
+
+TEST(X11Window, OwnWindowIsCentredWithTheExactClientSize)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(301, 203, 32), "size");
+    ASSERT_TRUE(window.isOpen());
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(test.display, window.getSystemHandle(), &attributes);
+    EXPECT_EQ(attributes.width, 301);
+    EXPECT_EQ(attributes.height, 203);
+    EXPECT_EQ(window.getSize(), kx::Vector2u(301, 203));
+    const int screenWidth = DisplayWidth(test.display, DefaultScreen(test.display));
+    const int screenHeight = DisplayHeight(test.display, DefaultScreen(test.display));
+    EXPECT_EQ(window.getPosition(),
+              kx::Vector2i((screenWidth - 301) / 2, (screenHeight - 203) / 2));
+    window.setPosition(kx::Vector2i(33, 44));
+    EXPECT_EQ(window.getPosition(), kx::Vector2i(33, 44));
+    window.setSize(kx::Vector2u(120, 90));
+    EXPECT_EQ(window.getSize(), kx::Vector2u(120, 90));
+}
+
+TEST(X11Window, TitleIconAndProtocolsAreSet)
+{
+    TestDisplay test;
+    const std::string title = "Gr\xC3\xBC\xC3\x9F"
+                              "e \xE2\x9C\x93";
+    kx::Window window(kx::VideoMode(100, 80, 32), kx::String(std::u32string(U"Grüße ✓")));
+    const Window handle = window.getSystemHandle();
+    const std::vector<unsigned char> name = test.property(handle, "_NET_WM_NAME");
+    EXPECT_EQ(std::string(name.begin(), name.end()), title);
+
+    const std::uint8_t pixels[2 * 1 * 4] = {255, 0, 0, 128, 0, 0, 255, 255};
+    window.setIcon(2, 1, pixels);
+    unsigned long count = 0;
+    const std::vector<unsigned char> icon = test.property(handle, "_NET_WM_ICON", nullptr, &count);
+    ASSERT_EQ(count, 4u);
+    const auto* longs = reinterpret_cast<const unsigned long*>(icon.data());
+    EXPECT_EQ(longs[0], 2u);
+    EXPECT_EQ(longs[1], 1u);
+    // ARGB; Xlib widens each 32-bit item to a long with its sign.
+    EXPECT_EQ(longs[2] & 0xFFFFFFFFu, 0x80FF0000u);
+    EXPECT_EQ(longs[3] & 0xFFFFFFFFu, 0xFF0000FFu);
+
+    Atom* protocols = nullptr;
+    int protocolCount = 0;
+    ASSERT_NE(XGetWMProtocols(test.display, handle, &protocols, &protocolCount), 0);
+    std::vector<Atom> listed(protocols, protocols + protocolCount);
+    XFree(protocols);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), test.atom("WM_DELETE_WINDOW")), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), test.atom("_NET_WM_PING")), listed.end());
+}
+
+TEST(X11Window, StylesBecomeSizeHintsAndDecorations)
+{
+    struct Case
+    {
+        std::uint32_t style;
+        bool fixedSize;
+        unsigned long decorations;
+        bool closes;
+    };
+    // Motif decorations: border 2, resize handles 4, title 8, menu 16,
+    // minimise 32, maximise 64; the close function is 32.
+    const Case cases[] = {
+        {kx::Style::Default, false, 2 | 4 | 8 | 16 | 32 | 64, true},
+        {kx::Style::Titlebar | kx::Style::Close, true, 2 | 8 | 16 | 32, true},
+        {kx::Style::Titlebar, true, 2 | 8 | 16 | 32, false},
+        {0u, true, 0, false}, // Style::None, which Xlib's None macro hides here
+    };
+    TestDisplay test;
+    for (const Case& c : cases)
+    {
+        kx::Window window(kx::VideoMode(140, 100, 32), "style", c.style);
+        const Window handle = window.getSystemHandle();
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_NE(XGetWMNormalHints(test.display, handle, &hints, &supplied), 0);
+        const bool fixed = (hints.flags & PMinSize) && (hints.flags & PMaxSize) &&
+                           hints.min_width == 140 && hints.max_width == 140 &&
+                           hints.min_height == 100 && hints.max_height == 100;
+        EXPECT_EQ(fixed, c.fixedSize) << c.style;
+        unsigned long count = 0;
+        const std::vector<unsigned char> motif =
+            test.property(handle, "_MOTIF_WM_HINTS", nullptr, &count);
+        ASSERT_EQ(count, 5u) << c.style;
+        const auto* fields = reinterpret_cast<const unsigned long*>(motif.data());
+        EXPECT_EQ(fields[2], c.decorations) << c.style;
+        EXPECT_EQ((fields[1] & 32) != 0, c.closes) << c.style;
+    }
+}
+
+enum class Buffer
+{
+    Depth,
+    Stencil,
+    Samples
+};
+
+#ifdef KELMO_TEST_X11_EGL
+// What the current context's EGL configuration has, as EGL reports it.
+int configAttribute(const TestDisplay&, Window, Buffer buffer)
+{
+    const EGLDisplay display = eglGetCurrentDisplay();
+    EGLint id = 0;
+    eglQueryContext(display, eglGetCurrentContext(), EGL_CONFIG_ID, &id);
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    eglChooseConfig(display, wanted, &config, 1, &count);
+    const EGLint names[] = {EGL_DEPTH_SIZE, EGL_STENCIL_SIZE, EGL_SAMPLES};
+    EGLint value = -1;
+    if (count == 1)
+        eglGetConfigAttrib(display, config, names[static_cast<int>(buffer)], &value);
+    return value;
+}
+
+// Whether EGL offers multisampled configurations that can draw into windows
+// (Mesa on Xvfb has none).
+bool multisampledWindowsOffered()
+{
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_SAMPLE_BUFFERS, 1, EGL_NONE};
+    EGLint count = 0;
+    eglChooseConfig(eglGetCurrentDisplay(), wanted, nullptr, 0, &count);
+    return count > 0;
+}
+#else
+// What the window's GLX configuration has, read from the server's list.
+int configAttribute(const TestDisplay& test, Window window, Buffer buffer)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(test.display, window, &attributes);
+    const VisualID visual = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    GLXFBConfig* configs = glXGetFBConfigs(test.display, DefaultScreen(test.display), &count);
+    const int names[] = {GLX_DEPTH_SIZE, GLX_STENCIL_SIZE, GLX_SAMPLES};
+    int value = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        int id = 0;
+        glXGetFBConfigAttrib(test.display, configs[i], GLX_VISUAL_ID, &id);
+        if (static_cast<VisualID>(id) == visual)
+        {
+            glXGetFBConfigAttrib(test.display, configs[i], names[static_cast<int>(buffer)], &value);
+            break;
+        }
+    }
+    XFree(configs);
+    return value;
+}
+
+bool multisampledWindowsOffered()
+{
+    return true;
+}
+#endif
+
+TEST(X11Context, SettingsAreHonouredAsTheContextApiReportsThem)
+{
+    struct Case
+    {
+        kx::ContextSettings settings;
+        bool core;
+        bool debug;
+    };
+    auto settings = [](unsigned depth, unsigned stencil, unsigned aa, unsigned major,
+                       unsigned minor, std::uint32_t flags)
+    {
+        kx::ContextSettings s;
+        s.depthBits = depth;
+        s.stencilBits = stencil;
+        s.aaLevel = aa;
+        s.majorVersion = major;
+        s.minorVersion = minor;
+        s.contextFlags = flags;
+        return s;
+    };
+    const Case cases[] = {
+        {settings(0, 0, 0, 1, 1, kx::ContextSettings::Default), false, false},
+        {settings(24, 8, 0, 1, 1, kx::ContextSettings::Default), false, false},
+        {settings(24, 0, 4, 2, 1, kx::ContextSettings::Default), false, false},
+        {settings(0, 0, 0, 3, 3, kx::ContextSettings::Core), true, false},
+        {settings(16, 0, 0, 3, 3, kx::ContextSettings::Core | kx::ContextSettings::Debug), true,
+         true},
+    };
+    TestDisplay test;
+    for (const Case& c : cases)
+    {
+        kx::Window window(kx::VideoMode(64, 64, 32), "context", kx::Style::Default, c.settings);
+        ASSERT_TRUE(window.setActive(true));
+        const Window handle = window.getSystemHandle();
+        const int depth = configAttribute(test, handle, Buffer::Depth);
+        const int stencil = configAttribute(test, handle, Buffer::Stencil);
+        const int samples = configAttribute(test, handle, Buffer::Samples);
+        EXPECT_GE(depth, static_cast<int>(c.settings.depthBits));
+        EXPECT_GE(stencil, static_cast<int>(c.settings.stencilBits));
+        if (multisampledWindowsOffered())
+        {
+            EXPECT_GE(samples, static_cast<int>(c.settings.aaLevel));
+        }
+        // Without a request, no buffer the program did not ask for.
+        if (c.settings.depthBits == 0 && c.settings.stencilBits == 0 && !c.core)
+        {
+            EXPECT_EQ(depth + stencil, 0);
+        }
+        GLint major = 0;
+        GLint minor = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        if (c.settings.majorVersion >= 3)
+        {
+            EXPECT_GE(major * 10 + minor,
+                      static_cast<GLint>(c.settings.majorVersion * 10 + c.settings.minorVersion));
+        }
+        if (major >= 3)
+        {
+            GLint profile = 0;
+            GLint flags = 0;
+            glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+            glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+            EXPECT_EQ((profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0, c.core);
+            EXPECT_EQ((flags & GL_CONTEXT_FLAG_DEBUG_BIT) != 0, c.debug);
+        }
+    }
+}
+
+// Mesa offers every extension function of these in both profiles; what a
+// context lacks is shown by the run with extensions and the version held
+// back (below).
+TEST(X11Context, EntryPointsOnlyForWhatTheContextOffers)
+{
+    struct Case
+    {
+        const char* name;
+        bool compatibility;
+        bool core;
+    };
+    const Case cases[] = {
+        {"glNoSuchFunctionAnywhere", false, false},
+        {"glAttachObjectARB", true, true},
+        {"glGenFramebuffers", true, true}, // core from 3.0
+        {"glGetStringi", true, true},
+        {"glClear", true, true}, // OpenGL 1.0
+    };
+    for (bool core : {false, true})
+    {
+        kx::ContextSettings settings;
+        if (core)
+        {
+            settings.majorVersion = 3;
+            settings.minorVersion = 3;
+            settings.contextFlags = kx::ContextSettings::Core;
+        }
+        kx::Window window(kx::VideoMode(32, 32, 32), "lookup", kx::Style::Default, settings);
+        ASSERT_TRUE(window.setActive(true));
+        for (const Case& c : cases)
+            EXPECT_EQ(kx::StandaloneContext::getEntryPoint(c.name) != nullptr,
+                      core ? c.core : c.compatibility)
+                << c.name << (core ? " (core)" : " (compatibility)");
+    }
+}
+
+// Run on its own with Mesa told to offer OpenGL 2.1 without the framebuffer
+// object extensions (MESA_GL_VERSION_OVERRIDE, MESA_EXTENSION_OVERRIDE):
+// glXGetProcAddress would still answer for every one of these names.
+TEST(X11ContextHeldBack, FunctionsOfMissingExtensionsAndVersionsAreNull)
+{
+    if (std::getenv("MESA_EXTENSION_OVERRIDE") == nullptr)
+        GTEST_SKIP() << "runs with Mesa's overrides set (native_x11_held_back_tests)";
+    struct Case
+    {
+        const char* name;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"glGenFramebuffersEXT", false},      // GL_EXT_framebuffer_object held back
+        {"glGenFramebuffers", false},         // 3.0, or GL_ARB_framebuffer_object held back
+        {"glGetStringi", false},              // 3.0
+        {"glBlendEquationSeparateEXT", true}, // GL_EXT_blend_equation_separate listed
+        {"glActiveTextureARB", false},        // GL_ARB_multitexture not listed
+        {"glCreateShader", true},             // 2.0
+        {"glActiveTexture", true},            // 1.3
+    };
+    kx::Window window(kx::VideoMode(32, 32, 32), "held back");
+    ASSERT_TRUE(window.setActive(true));
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))).substr(0, 3),
+              "2.1");
+    for (const Case& c : cases)
+        EXPECT_EQ(kx::StandaloneContext::getEntryPoint(c.name) != nullptr, c.offered) << c.name;
+}
+
+TEST(X11Context, VerticalSyncSetsTheSwapInterval)
+{
+#ifdef KELMO_TEST_X11_EGL
+    GTEST_SKIP() << "the swap interval is read through GLX";
+#endif
+    TestDisplay test;
+    const char* extensions = glXQueryExtensionsString(test.display, DefaultScreen(test.display));
+    if (extensions == nullptr || std::strstr(extensions, "GLX_EXT_swap_control") == nullptr)
+        GTEST_SKIP() << "the server's GLX has no GLX_EXT_swap_control";
+    kx::Window window(kx::VideoMode(32, 32, 32), "vsync");
+    ASSERT_TRUE(window.setActive(true));
+    for (unsigned expected : {1u, 0u, 1u})
+    {
+        window.setVerticalSyncEnabled(expected == 1);
+        unsigned interval = 99;
+        glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT,
+                         &interval);
+        EXPECT_EQ(interval, expected);
+    }
+}
+
+TEST(X11Window, TakenOverWindowStaysTheApplications)
+{
+    TestDisplay test;
+    const Window own =
+        XCreateSimpleWindow(test.display, DefaultRootWindow(test.display), 5, 6, 90, 70, 0, 0, 0);
+    // The application reads its window's keys and buttons itself.
+    XSelectInput(test.display, own, KeyPressMask | ButtonPressMask | StructureNotifyMask);
+    XMapWindow(test.display, own);
+    XSync(test.display, False);
+    {
+        kx::Window window(own);
+        ASSERT_TRUE(window.isOpen());
+        EXPECT_EQ(window.getSystemHandle(), own);
+        EXPECT_EQ(window.getSize(), kx::Vector2u(90, 70));
+        XResizeWindow(test.display, own, 120, 80);
+        XSync(test.display, False);
+        std::vector<kx::Event> events;
+        ASSERT_TRUE(
+            pumpUntil(window, events, [&] { return findEvent(events, kx::EventType::Resized); }));
+        EXPECT_EQ(findEvent(events, kx::EventType::Resized)->size.width, 120u);
+        XSetInputFocus(test.display, own, RevertToPointerRoot, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(test.display, XK_q);
+        XTestFakeKeyEvent(test.display, code, True, 0);
+        XTestFakeKeyEvent(test.display, code, False, 0);
+        XSync(test.display, False);
+        ASSERT_TRUE(pumpUntil(window, events,
+                              [&] { return findEvent(events, kx::EventType::KeyReleased); }));
+        EXPECT_EQ(findEvent(events, kx::EventType::KeyPressed)->key.code, kx::Key::Q);
+        // The application's own loop still gets its events.
+        bool applicationSawTheKey = false;
+        while (XPending(test.display))
+        {
+            XEvent event;
+            XNextEvent(test.display, &event);
+            applicationSawTheKey |= event.type == KeyPress;
+        }
+        EXPECT_TRUE(applicationSawTheKey);
+    }
+    XWindowAttributes attributes{};
+    EXPECT_NE(XGetWindowAttributes(test.display, own, &attributes), 0);
+    XDestroyWindow(test.display, own);
+    XSync(test.display, False);
+}
+
+} // namespace
