@@ -11,17 +11,25 @@
 //                                    per workload (microseconds per unit)
 //   kelmo_bench wall-demo RUNS FRAMES   the demo frame's line alone
 //   kelmo_bench wall-frames RUNS FRAMES the demo frame and sprite lines only
+//   kelmo_bench memory               bytes held against bytes needed
 //   kelmo_bench check                every workload briefly, checked
+//   kelmo_bench gl-calls             OpenGL calls per frame, as the stand-in
+//                                    records them
 //   kelmo_bench count <work> ...     one side's work, for instruction counts:
 //     library N | reference N | library-grouped N       demo frames
 //     sprites-library K N | sprites-reference K N        frames of K sprites
+//     batch-library K N | batch-reference K N            the same, batched
 //     images-library W N | images-reference W N          N loads of image work W
 //     cached-draws recording|quiet N                      cached sprite draws
+//     contexts N                                          standalone contexts
+//     text-layouts N                                      2000-glyph layouts
+//   kelmo_bench contexts             the contexts made up to the first frame
 //   kelmo_bench startup library|reference|none [FD]     start-up to the first
 //                                    presented frame (a byte on FD then)
 #include "BenchImages.hpp"
 #include "ExpectedPicture.hpp"
 #include "LibrarySide.hpp"
+#include "MemoryTable.hpp"
 #include "ReferenceSide.hpp"
 
 #define EGL_NO_X11
@@ -201,6 +209,19 @@ Work spritesWork(long n, long frames, const Texels& picture)
     return work;
 }
 
+// The sprites runs' picture with the sprites gathered into one draw call on
+// both sides.
+Work batchWork(long n, long frames, const Texels& picture)
+{
+    Work work = spritesWork(n, frames, picture);
+    work.key = "batch-" + std::to_string(n);
+    work.name = std::to_string(n) + " sprites in a batch (1 view)";
+    work.unit = [n](Side& side, long unit) { side.batchFrame(unit, n); };
+    work.check = [n, name = work.name, &picture](Side& side, bool onLibrarySide, long last)
+    { checkView(side, onLibrarySide, name, 0, spriteQuads(n, frameTime(last), picture)); };
+    return work;
+}
+
 // The last file of the work is the one left in the texture.
 Work imageWork(const ImageWork& images, long units, const Texels& lastPicture)
 {
@@ -358,6 +379,8 @@ std::vector<Work> frameWorks(long frames, const Texels& picture)
     std::vector<Work> works{demoWork(frames, picture), groupedDemoWork(frames, picture)};
     for (long n : {1L, 100L, 1000L, 10000L})
         works.push_back(spritesWork(n, frames, picture));
+    for (long n : {1000L, 10000L})
+        works.push_back(batchWork(n, frames, picture));
     return works;
 }
 
@@ -373,6 +396,17 @@ int wallTable(int runs, long frames, bool brief)
         Pair pair{Pictures{}};
         for (const Work& work : frameWorks(frames, picture))
             printFigures(work, interleaved(pair, work, runs));
+        // First under the allocator's defaults, as a program finds them:
+        // large buffers come fresh from the system on each load and are
+        // faulted in again.
+        for (std::size_t i = 0; i < images.size(); ++i)
+        {
+            const long units = images[i].name == "demo pictures" ? 10 : 1;
+            Work work = imageWork(images[i], brief ? 1 : units, lastPictures[i]);
+            work.key += "-defaults";
+            work.name += " (allocator defaults)";
+            printFigures(work, interleaved(pair, work, runs));
+        }
         // Both sides share the process's heap. A load of a large picture
         // frees tens of megabytes, and whether the allocator kept them for
         // the next load or gave them back (to be faulted in again) depended
@@ -424,13 +458,24 @@ int count(int argc, char** argv)
         cachedSpriteDraws(std::atol(argv[argc - 1]), std::strcmp(argv[3], "recording") == 0);
         return 0;
     }
+    if (what == "text-layouts")
+    {
+        textLayouts(std::atol(argv[3]), KELMO_BENCH_FONT);
+        return 0;
+    }
+    if (what == "contexts")
+    {
+        standaloneContexts(std::atol(argv[3]));
+        return 0;
+    }
     if (what == "library-grouped")
     {
         groupedDemoFrames(std::atol(argv[3]));
         return 0;
     }
     const bool onLibrarySide = what.find("library") != std::string::npos;
-    const bool sprites = what.rfind("sprites-", 0) == 0;
+    const bool batch = what.rfind("batch-", 0) == 0;
+    const bool sprites = batch || what.rfind("sprites-", 0) == 0;
     const bool images = what.rfind("images-", 0) == 0;
     const long units = std::atol(argv[sprites || images ? 4 : 3]);
     const Texels picture = generatedPicture();
@@ -447,8 +492,9 @@ int count(int argc, char** argv)
         work.check(*side, onLibrarySide, units - 1);
         return 0;
     }
-    const Work work =
-        sprites ? spritesWork(std::atol(argv[3]), units, picture) : demoWork(units, picture);
+    const Work work = batch     ? batchWork(std::atol(argv[3]), units, picture)
+                      : sprites ? spritesWork(std::atol(argv[3]), units, picture)
+                                : demoWork(units, picture);
     for (long i = 0; i < units; ++i)
         work.unit(*side, i);
     work.check(*side, onLibrarySide, units - 1);
@@ -465,6 +511,21 @@ int main(int argc, char** argv)
         return bench::count(argc, argv);
     if (mode == "startup" && argc >= 3)
         return bench::startupChild(argv[2], argc > 3 ? std::atoi(argv[3]) : -1);
+    if (mode == "gl-calls")
+    {
+        bench::printGlCallCounts(KELMO_BENCH_FONT);
+        return 0;
+    }
+    if (mode == "contexts")
+    {
+        bench::printStartupContexts();
+        return 0;
+    }
+    if (mode == "memory")
+    {
+        bench::printMemoryTable(KELMO_BENCH_FONT);
+        return 0;
+    }
     if (mode == "check")
         return bench::wallTable(1, 2, true);
     if (mode == "wall-demo")

@@ -105,6 +105,9 @@ public:
     virtual void groupedDemoFrame(long frame) { demoFrame(frame); }
     // One view, n small sprites, present.
     virtual void spritesFrame(long frame, long n) = 0;
+    // The same picture with the n sprites of one texture gathered into one
+    // draw call.
+    virtual void batchFrame(long frame, long n) = 0;
     // Decodes an image file into a new texture (the previous one is
     // released first); false when the file cannot be loaded.
     virtual bool loadTexture(const std::string& file) = 0;

@@ -1,5 +1,7 @@
 #include "LibrarySide.hpp"
 
+#include "BenchImages.hpp"
+
 #include <kelmo/Graphics.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
 
@@ -11,6 +13,10 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace bench
 {
@@ -112,6 +118,22 @@ public:
         window1.display();
     }
 
+    void batchFrame(long frame, long n) override
+    {
+        const float t = frameTime(frame);
+        window1.clear(kx::Color(0, 0, 0, 255));
+        batch.clear();
+        for (long i = 0; i < n; ++i)
+        {
+            float x = 0, y = 0;
+            spritePlace(i, n, t, x, y);
+            small->setPosition(x + faultShift(), y);
+            batch.add(*small);
+        }
+        window1.draw(batch, kx::RenderStates::defaultStates);
+        window1.display();
+    }
+
     bool loadTexture(const std::string& file) override
     {
         loaded.reset();
@@ -119,11 +141,22 @@ public:
         return loaded->loadFromFile(file);
     }
 
+    const kx::Texture& smallTexture() const { return texture1; }
+
     // The same sprite again and again: only the draw itself.
     void drawSmall(long count)
     {
         for (long i = 0; i < count; ++i)
             window1.draw(*small, kx::RenderStates::defaultStates);
+    }
+
+    // One frame of view 1 with what `draw` draws between the clear and the
+    // present.
+    void customFrame(const std::function<void(kx::RenderTarget&)>& draw)
+    {
+        window1.clear(kx::Color(0, 0, 0, 255));
+        draw(window1);
+        window1.display();
     }
 
     Pixels viewPixels(int view) const override
@@ -175,6 +208,7 @@ private:
     std::unique_ptr<kx::Sprite> sprite2;
     std::unique_ptr<kx::Sprite> small;
     std::unique_ptr<kx::Texture> loaded;
+    kx::SpriteBatch batch;
 };
 
 } // namespace
@@ -189,6 +223,142 @@ void groupedDemoFrames(long frames)
     LibrarySide side{Pictures{}};
     for (long f = 0; f < frames; ++f)
         side.groupedDemoFrame(f);
+}
+
+namespace
+{
+
+// The OpenGL calls of the frame's second run (the first sets up and caches):
+// all of them, and the draw calls among them.
+void printCallsOf(LibrarySide& side, const char* work,
+                  const std::function<void(kx::RenderTarget&)>& draw)
+{
+    side.customFrame(draw);
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    side.customFrame(draw);
+    standin::recordGlCalls(false);
+    const std::size_t all = standin::recordedGlCalls().size();
+    const std::size_t draws = standin::recordedGlCallCount("glDrawArrays");
+    standin::clearRecordedGlCalls();
+    std::printf("| %s | %zu | %zu |\n", work, all, draws);
+}
+
+} // namespace
+
+void printGlCallCounts(const std::string& fontFile)
+{
+    LibrarySide side{Pictures{}};
+    const kx::Texture& texture = side.smallTexture();
+    std::vector<kx::Sprite> sprites;
+    for (long i = 0; i < 10000; ++i)
+    {
+        kx::Sprite sprite(texture);
+        sprite.setTextureRect(kx::IntRect(0, 0, smallSize, smallSize));
+        float x = 0, y = 0;
+        spritePlace(i, 10000, 0, x, y);
+        sprite.setPosition(x, y);
+        sprites.push_back(sprite);
+    }
+    std::vector<kx::CircleShape> circles;
+    for (long i = 0; i < 1000; ++i)
+    {
+        kx::CircleShape circle(4.f);
+        float x = 0, y = 0;
+        spritePlace(i, 1000, 0, x, y);
+        circle.setPosition(x, y);
+        circle.setFillColor(kx::Color(200, 120, 40, 255));
+        circles.push_back(circle);
+    }
+    kx::Font font;
+    if (!font.loadFromFile(fontFile))
+        return;
+    std::string line(50, ' ');
+    for (std::size_t i = 0; i < line.size(); ++i)
+        line[i] = static_cast<char>('a' + i % 26);
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += line + "\n";
+    const kx::Text text(kx::String(many), font, 16);
+
+    std::printf("| work (one frame: clear, draws, present) | OpenGL calls | draw calls |\n");
+    std::printf("|---|---|---|\n");
+    printCallsOf(side, "10 000 sprites, one by one",
+                 [&](kx::RenderTarget& target)
+                 {
+                     for (const kx::Sprite& sprite : sprites)
+                         target.draw(sprite);
+                 });
+    kx::SpriteBatch batch;
+    printCallsOf(side, "10 000 sprites in a batch (filled each frame)",
+                 [&](kx::RenderTarget& target)
+                 {
+                     batch.clear();
+                     for (const kx::Sprite& sprite : sprites)
+                         batch.add(sprite);
+                     target.draw(batch);
+                 });
+    printCallsOf(side, "1000 circle shapes",
+                 [&](kx::RenderTarget& target)
+                 {
+                     for (const kx::CircleShape& circle : circles)
+                         target.draw(circle);
+                 });
+    printCallsOf(side, "2000 glyphs of 16 px (one text)",
+                 [&](kx::RenderTarget& target) { target.draw(text); });
+}
+
+void textLayouts(long count, const std::string& fontFile)
+{
+    kx::Font font;
+    if (!font.loadFromFile(fontFile))
+        return;
+    // 2000 glyphs of 16 px, two strings in turn so that each layout is new.
+    std::string strings[2];
+    for (int k = 0; k < 2; ++k)
+        for (int line = 0; line < 40; ++line)
+        {
+            for (int i = 0; i < 50; ++i)
+                strings[k] += static_cast<char>('A' + (i * 7 + line + k) % 58);
+            strings[k] += '\n';
+        }
+    const kx::String texts[2] = {kx::String(strings[0]), kx::String(strings[1])};
+    kx::Text text(texts[1], font, 16);
+    text.getLocalBounds(); // every glyph rasterised once
+    float sum = 0;
+    for (long i = 0; i < count; ++i)
+    {
+        text.setString(texts[i % 2]);
+        sum += text.getLocalBounds().width;
+    }
+    if (sum < 0)
+        std::printf("%g\n", static_cast<double>(sum));
+}
+
+void standaloneContexts(long count)
+{
+    kx::StandaloneContext first; // the library's shared and thread contexts exist
+    for (long i = 0; i < count; ++i)
+        kx::StandaloneContext context;
+}
+
+void printStartupContexts()
+{
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    {
+        LibrarySide side{demoPictures()};
+        side.demoFrame(0);
+        standin::recordGlCalls(false);
+    }
+    std::size_t made = 0;
+    for (const standin::GlCall& call : standin::recordedGlCalls())
+        if (call.name == "wglCreateContext" || call.name == "wglCreateContextAttribsARB")
+        {
+            std::printf("  %zu: %s\n", ++made, call.text().c_str());
+        }
+    standin::clearRecordedGlCalls();
+    std::printf("contexts made up to the demo's first frame: %zu\n", made);
 }
 
 void cachedSpriteDraws(long count, bool recording)

@@ -1,5 +1,7 @@
 #include "ReferenceSide.hpp"
 
+#include "ReferenceDecoder.h"
+
 #include "BenchImages.hpp"
 
 #define EGL_NO_X11
@@ -8,8 +10,6 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -126,29 +126,14 @@ private:
     EGLDisplay own;
 };
 
-// stb_image as Debian ships it (libstb), the decoder a program would pick.
-// Loaded by name: the library compiles its own copy of the decoder (with its
-// allocation hooks and zeroed locals) into this program, and a plain link
-// would bind the reference to that copy.
+// The decoder the library compiles in, built the same way for the reference
+// (ReferenceDecoder.c), so that the image rows compare loaders, not
+// compilers.
 struct PlainDecoder
 {
-    unsigned char* (*load)(const char*, int*, int*, int*, int) = nullptr;
-    void (*free)(void*) = nullptr;
-    const char* (*failureReason)() = nullptr;
-
-    PlainDecoder()
-    {
-        void* library = dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
-        {
-            std::fprintf(stderr, "reference: no libstb.so.0 (%s)\n", dlerror());
-            return;
-        }
-        load = reinterpret_cast<decltype(load)>(dlsym(library, "stbi_load"));
-        free = reinterpret_cast<decltype(free)>(dlsym(library, "stbi_image_free"));
-        failureReason =
-            reinterpret_cast<decltype(failureReason)>(dlsym(library, "stbi_failure_reason"));
-    }
+    unsigned char* (*load)(const char*, int*, int*, int*, int) = benchReferenceLoad;
+    void (*free)(void*) = benchReferenceFree;
+    const char* (*failureReason)() = benchReferenceFailure;
 };
 
 const PlainDecoder& plainDecoder()
@@ -298,6 +283,32 @@ public:
         present(view);
     }
 
+    // Each sprite's strip as two triangles, all of them in one draw call.
+    void batchFrame(long frame, long n) override
+    {
+        BindingKeeper keeper(display);
+        const float t = frameTime(frame);
+        View& view = views[0];
+        eglMakeCurrent(display, view.surface, view.surface, view.context);
+        gl.clearColor(0, 0, 0, 1);
+        gl.clear(GL_COLOR_BUFFER_BIT);
+        const Size small{smallSize, smallSize};
+        const float part = static_cast<float>(smallSize) / pictureSize;
+        batch.clear();
+        for (long i = 0; i < n; ++i)
+        {
+            float x = 0, y = 0;
+            spritePlace(i, n, t, x, y);
+            quad(x + faultShift(), y, 0, 0, 0, small, part);
+            for (int corner : {0, 1, 2, 2, 1, 3})
+                batch.push_back(vertices[corner]);
+        }
+        pointArraysAt(batch.data());
+        gl.drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+        pointArraysAt(vertices);
+        present(view);
+    }
+
     // stb_image and glTexImage2D, as a program without a library would.
     bool loadTexture(const std::string& file) override
     {
@@ -403,9 +414,14 @@ private:
         gl.enableClientState(GL_VERTEX_ARRAY);
         gl.enableClientState(GL_COLOR_ARRAY);
         gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
-        gl.vertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-        gl.colorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].colour);
-        gl.texCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
+        pointArraysAt(vertices);
+    }
+
+    void pointArraysAt(const Vertex* at)
+    {
+        gl.vertexPointer(2, GL_FLOAT, sizeof(Vertex), &at[0].x);
+        gl.colorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &at[0].colour);
+        gl.texCoordPointer(2, GL_FLOAT, sizeof(Vertex), &at[0].u);
     }
 
     // A rectangle of `size` pixels turned by `angle` about its point
@@ -450,6 +466,7 @@ private:
     GLuint loaded = 0;
     Size loadedSize{0, 0};
     Vertex vertices[4] = {};
+    std::vector<Vertex> batch;
 };
 
 } // namespace

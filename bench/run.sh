@@ -7,7 +7,9 @@
 # other), with the ratios and the goal each ratio is held to. The benchmark checks every
 # run's output; when a check fails this script stops with its message.
 # Usage: bench/run.sh <build folder configured with -DKELMO_BUILD_BENCH=ON>
-# KELMO_BENCH_CPUS picks the two processors (default: the last two).
+# KELMO_BENCH_CPUS picks the two processors (default: the last two);
+# KELMO_BENCH_DISPLAY_BASE the first X display number tried for the
+# presenter's row (default 90; the first free one from there is taken).
 set -euo pipefail
 build=${1:?build folder}
 bench=$build/bench/kelmo_bench
@@ -73,6 +75,10 @@ for n in 1 100 1000 10000; do
     queue $(spriteRange $n) sprites-library $n
     queue $(spriteRange $n) sprites-reference $n
 done
+for n in 1000 10000; do
+    queue $(spriteRange $n) batch-library $n
+    queue $(spriteRange $n) batch-reference $n
+done
 for index in 0 1 2; do
     queue $(imageRange $index) images-library $index
     queue $(imageRange $index) images-reference $index
@@ -92,6 +98,10 @@ for n in 1 100 1000 10000; do
     countLibrary[sprites-$n]=$(per $(spriteRange $n) sprites-library $n)
     countReference[sprites-$n]=$(per $(spriteRange $n) sprites-reference $n)
 done
+for n in 1000 10000; do
+    countLibrary[batch-$n]=$(per $(spriteRange $n) batch-library $n)
+    countReference[batch-$n]=$(per $(spriteRange $n) batch-reference $n)
+done
 index=0
 for key in images-demo images-png images-jpeg; do
     countLibrary[$key]=$(per $(imageRange $index) images-library $index)
@@ -108,7 +118,7 @@ countReference[startup]=$(($(collected startup reference) - empty))
 # only: the presenter works on a thread of its own at its own pace, so the
 # difference of two frame counts under callgrind does not isolate a frame.
 if command -v Xvfb >/dev/null; then
-    display=90
+    display=${KELMO_BENCH_DISPLAY_BASE:-90}
     while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
         display=$((display + 1))
     done
@@ -149,9 +159,20 @@ printf "| %s | %s | %s | %s | %.0f | %.0f | %s |\n" "  the same, each view clear
 for n in 1 100 1000 10000; do
     row sprites-$n "$n sprites (1 view)" 1.05 1.05
 done
+for n in 1000 10000; do
+    row batch-$n "$n sprites in a batch (1 view)" 1.05 1.05
+done
+defaultsRow() { # the wall time of the same loads under the allocator's defaults
+    local key=$1-defaults
+    printf "| %s | - | - | - | %.0f | %.0f | %s |\n" "  the same under the allocator's defaults" \
+        "${wallLibrary[$key]}" "${wallReference[$key]}" "${wallRatio[$key]}"
+}
 row images-demo "image file -> texture: demo pictures (both)" 1.10 1.10
+defaultsRow images-demo
 row images-png "image file -> texture: 2048x2048 PNG" 1.10 1.10
+defaultsRow images-png
 row images-jpeg "image file -> texture: 2048x2048 JPEG" 1.10 1.10
+defaultsRow images-jpeg
 row startup "start-up to the first frame" - -
 if [ -n "${wallLibrary[demo-x11]:-}" ]; then
     wl=${wallLibrary[demo-x11]} wr=${wallReference[demo-x11]}

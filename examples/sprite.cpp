@@ -1,8 +1,11 @@
 // A sprite moved by the arrow keys, read in real time, and placed where the
 // left mouse button is pressed, taken from the events. Its texture is made in
-// code. Closing the window or pressing Escape ends the program.
+// code. A row of small balls turns along the bottom, drawn through a batch
+// in one draw call. Closing the window or pressing Escape ends the program.
 #include <kelmo/Graphics.hpp>
 #include <kelmo/Window.hpp>
+
+#include <vector>
 
 namespace
 {
@@ -38,6 +41,15 @@ int main()
     ball.setOrigin(32.f, 32.f);
     ball.setPosition(200.f, 150.f);
 
+    std::vector<kx::Sprite> marbles(8, ball);
+    for (std::size_t i = 0; i < marbles.size(); ++i)
+    {
+        marbles[i].setScale(0.3f, 0.3f);
+        marbles[i].setPosition(42.f + 45.f * static_cast<float>(i), 272.f);
+    }
+    kx::SpriteBatch batch;
+    batch.reserve(marbles.size());
+
     const float speed = 200.f; // pixels per second
     kx::Clock clock;
     while (window.isOpen())
@@ -65,8 +77,16 @@ int main()
             ball.move(0.f, -step);
         if (kx::Keyboard::isKeyPressed(kx::Key::Down))
             ball.move(0.f, step);
+        for (kx::Sprite& marble : marbles)
+            marble.rotate(step / 2.f);
+
+        // Each frame:
+        batch.clear();
+        for (const kx::Sprite& marble : marbles)
+            batch.add(marble);
 
         window.clear(kx::Color(40, 110, 60));
+        window.draw(batch);
         window.draw(ball);
         window.display();
     }

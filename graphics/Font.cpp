@@ -2,6 +2,7 @@
 
 #include "FileReader.hpp"
 #include "FontChecks.hpp"
+#include "FontInternals.hpp"
 #include "FontPage.hpp"
 
 #include <kelmo/system/Err.hpp>
@@ -127,12 +128,7 @@ const Glyph& Font::getGlyph(char32_t codePoint, std::uint32_t characterSize) con
     static const Glyph empty;
     if (!face)
         return empty;
-    priv::FontPage& atlas = page(characterSize);
-    const auto known = atlas.glyphs.find(codePoint);
-    if (known != atlas.glyphs.end())
-        return known->second;
-    return atlas.glyphs.emplace(codePoint, rasterise(codePoint, characterSize, atlas))
-        .first->second;
+    return priv::FontInternals::glyph(*this, page(characterSize), codePoint, characterSize);
 }
 
 float Font::getKerning(char32_t first, char32_t second, std::uint32_t characterSize) const
@@ -142,9 +138,7 @@ float Font::getKerning(char32_t first, char32_t second, std::uint32_t characterS
     // before a format 0 map.
     if (!face || first == 0 || second == 0 || first > lastCodePoint || second > lastCodePoint)
         return 0.f;
-    const int kern = stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(first),
-                                                   static_cast<int>(second));
-    return std::round(static_cast<float>(kern) * scaleFor(face->info, characterSize));
+    return priv::FontInternals::kerning(*this, page(characterSize), first, second, characterSize);
 }
 
 float Font::getLineSpacing(std::uint32_t characterSize) const
@@ -210,5 +204,44 @@ Glyph Font::rasterise(char32_t codePoint, std::uint32_t characterSize, priv::Fon
                                  static_cast<float>(width), static_cast<float>(height));
     return glyph;
 }
+
+namespace priv
+{
+
+FontPage* FontInternals::page(const Font& font, std::uint32_t characterSize)
+{
+    return font.face ? &font.page(characterSize) : nullptr;
+}
+
+const Glyph& FontInternals::glyph(const Font& font, FontPage& page, char32_t codePoint,
+                                  std::uint32_t characterSize)
+{
+    const auto known = page.glyphs.find(codePoint);
+    if (known != page.glyphs.end())
+        return known->second;
+    return page.glyphs.emplace(codePoint, font.rasterise(codePoint, characterSize, page))
+        .first->second;
+}
+
+float FontInternals::kerning(const Font& font, FontPage& page, char32_t first, char32_t second,
+                             std::uint32_t characterSize)
+{
+    // As Font::getKerning: code points beyond Unicode would read before a
+    // format 0 map.
+    if (first == 0 || second == 0 || first > lastCodePoint || second > lastCodePoint)
+        return 0.f;
+    const std::uint64_t pair = (std::uint64_t{first} << 32) | second;
+    const auto known = page.kerning.find(pair);
+    if (known != page.kerning.end())
+        return known->second;
+    const stbtt_fontinfo& info = font.face->info;
+    const int kern =
+        stbtt_GetCodepointKernAdvance(&info, static_cast<int>(first), static_cast<int>(second));
+    const float pixels = std::round(static_cast<float>(kern) * scaleFor(info, characterSize));
+    page.kerning.emplace(pair, pixels);
+    return pixels;
+}
+
+} // namespace priv
 
 } // namespace kx

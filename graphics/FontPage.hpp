@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace kx
@@ -26,6 +27,9 @@ public:
 
     // The glyph cache of this size.
     std::map<char32_t, Glyph> glyphs;
+    // The kerning of this size by pair (first << 32 | second), asked of the
+    // rasteriser once per pair: its lookups are costly.
+    std::unordered_map<std::uint64_t, float> kerning;
 
     // Places a width by height coverage bitmap (one byte per texel, rows top
     // to bottom) and uploads it; the empty rectangle, after one line on

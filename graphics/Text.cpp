@@ -1,14 +1,16 @@
 #include <kelmo/graphics/Text.hpp>
 
-#include "Bounds.hpp"
+#include "FontInternals.hpp"
 
 #include <kelmo/graphics/Font.hpp>
 #include <kelmo/graphics/RenderTarget.hpp>
 #include <kelmo/graphics/Texture.hpp>
 #include <kelmo/system/Err.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace kx
 {
@@ -25,6 +27,47 @@ float nextTabStop(float x, float spaceAdvance)
     if (!(tabWidth > 0.f))
         return x;
     return (std::floor(x / tabWidth) + 1.f) * tabWidth;
+}
+
+// The smallest rectangle holding every quad added so far.
+struct QuadBounds
+{
+    bool any = false;
+    float left = 0.f;
+    float top = 0.f;
+    float right = 0.f;
+    float bottom = 0.f;
+
+    void add(float quadLeft, float quadTop, float quadRight, float quadBottom)
+    {
+        if (!any)
+        {
+            *this = QuadBounds{true, quadLeft, quadTop, quadRight, quadBottom};
+            return;
+        }
+        left = std::min(left, quadLeft);
+        top = std::min(top, quadTop);
+        right = std::max(right, quadRight);
+        bottom = std::max(bottom, quadBottom);
+    }
+
+    FloatRect rect() const { return FloatRect(left, top, right - left, bottom - top); }
+};
+
+// Two triangles covering the glyph's texels placed with its top-left corner
+// at left, top.
+void addGlyphQuad(std::vector<Vertex>& vertices, const Color& color, float left, float top,
+                  float right, float bottom, const IntRect& texels)
+{
+    const auto u0 = static_cast<float>(texels.left);
+    const auto v0 = static_cast<float>(texels.top);
+    const auto u1 = static_cast<float>(texels.left + texels.width);
+    const auto v1 = static_cast<float>(texels.top + texels.height);
+    const Vertex corners[6] = {
+        {{left, top}, color, {u0, v0}},    {{right, top}, color, {u1, v0}},
+        {{left, bottom}, color, {u0, v1}}, {{left, bottom}, color, {u0, v1}},
+        {{right, top}, color, {u1, v0}},   {{right, bottom}, color, {u1, v1}}};
+    vertices.insert(vertices.end(), corners, corners + 6);
 }
 } // namespace
 
@@ -90,20 +133,23 @@ void Text::ensureGeometry() const
         return;
     geometryOutdated = false;
     vertices.clear();
-    if (font == nullptr)
-    {
-        bounds = FloatRect();
+    bounds = FloatRect();
+    priv::FontPage* page = font ? priv::FontInternals::page(*font, characterSize) : nullptr;
+    if (page == nullptr)
         return;
-    }
 
+    using priv::FontInternals;
     const float lineSpacing = font->getLineSpacing(characterSize);
-    const float spaceAdvance = font->getGlyph(U' ', characterSize).advance + letterSpacing;
+    const float spaceAdvance =
+        FontInternals::glyph(*font, *page, U' ', characterSize).advance + letterSpacing;
+    vertices.reserve(6 * string.data().size());
+    QuadBounds quads;
     float x = 0.f;
     float y = static_cast<float>(characterSize);
     char32_t previous = 0;
     for (char32_t codePoint : string.data())
     {
-        x += font->getKerning(previous, codePoint, characterSize);
+        x += FontInternals::kerning(*font, *page, previous, codePoint, characterSize);
         previous = codePoint;
         if (codePoint == U'\n')
         {
@@ -116,29 +162,20 @@ void Text::ensureGeometry() const
             x = nextTabStop(x, spaceAdvance);
             continue;
         }
-        const Glyph& glyph = font->getGlyph(codePoint, characterSize);
+        const Glyph& glyph = FontInternals::glyph(*font, *page, codePoint, characterSize);
         if (glyph.textureRect != IntRect())
-            addGlyphQuad(x, y, glyph.bounds, glyph.textureRect);
+        {
+            const float left = x + glyph.bounds.left;
+            const float top = y + glyph.bounds.top;
+            const float right = left + glyph.bounds.width;
+            const float bottom = top + glyph.bounds.height;
+            addGlyphQuad(vertices, fillColor, left, top, right, bottom, glyph.textureRect);
+            quads.add(left, top, right, bottom);
+        }
         x += glyph.advance + letterSpacing;
     }
-    bounds = priv::boundsOf(vertices.data(), vertices.size());
-}
-
-void Text::addGlyphQuad(float x, float y, const FloatRect& glyphBounds, const IntRect& texels) const
-{
-    const float left = x + glyphBounds.left;
-    const float top = y + glyphBounds.top;
-    const float right = left + glyphBounds.width;
-    const float bottom = top + glyphBounds.height;
-    const auto u0 = static_cast<float>(texels.left);
-    const auto v0 = static_cast<float>(texels.top);
-    const auto u1 = static_cast<float>(texels.left + texels.width);
-    const auto v1 = static_cast<float>(texels.top + texels.height);
-    const Vertex corners[6] = {
-        {{left, top}, fillColor, {u0, v0}},    {{right, top}, fillColor, {u1, v0}},
-        {{left, bottom}, fillColor, {u0, v1}}, {{left, bottom}, fillColor, {u0, v1}},
-        {{right, top}, fillColor, {u1, v0}},   {{right, bottom}, fillColor, {u1, v1}}};
-    vertices.insert(vertices.end(), corners, corners + 6);
+    if (quads.any)
+        bounds = quads.rect();
 }
 
 void Text::draw(RenderTarget& target, RenderStates states) const

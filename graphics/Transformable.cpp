@@ -1,13 +1,15 @@
 #include <kelmo/graphics/Transformable.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace kx
 {
 
 Transformable::Transformable()
     : origin(0.f, 0.f), position(0.f, 0.f), rotation(0.f), scaleFactors(1.f, 1.f), transform(),
-      transformNeedUpdate(true), inverseTransform(), inverseTransformNeedUpdate(true)
+      transformNeedUpdate(true), inverseTransform(), inverseTransformNeedUpdate(true),
+      trigRotation(0.f), cosine(1.f), sine(-0.f)
 {
 }
 
@@ -84,9 +86,17 @@ const Transform& Transformable::getTransform() const
 {
     if (transformNeedUpdate)
     {
-        const float angle = (rotation * -3.141592654f) / 180.f;
-        const float c = std::cos(angle);
-        const float s = std::sin(angle);
+        // Compared as bits: -0 and 0 have sines of different signs, and a
+        // NaN is taken again, giving NaN again.
+        if (std::memcmp(&trigRotation, &rotation, sizeof rotation) != 0)
+        {
+            const float angle = (rotation * -3.141592654f) / 180.f;
+            cosine = std::cos(angle);
+            sine = std::sin(angle);
+            trigRotation = rotation;
+        }
+        const float c = cosine;
+        const float s = sine;
         const float sxc = scaleFactors.x * c;
         const float syc = scaleFactors.y * c;
         const float sxs = scaleFactors.x * s;

@@ -32,6 +32,21 @@ std::vector<char> fontBytes()
                              std::istreambuf_iterator<char>());
 }
 
+// The font with the tags of its kerning tables changed in the table
+// directory: the same outlines, no pair kerned.
+std::vector<char> withoutKerning(std::vector<char> bytes)
+{
+    const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    const std::size_t tables = (std::size_t{at(4)} << 8) | at(5);
+    for (std::size_t i = 0; i < tables; ++i)
+    {
+        char* tag = bytes.data() + 12 + 16 * i;
+        if (std::string(tag, 4) == "kern" || std::string(tag, 4) == "GPOS")
+            tag[0] = 'x';
+    }
+    return bytes;
+}
+
 const std::uint32_t black = pack(Color(0, 0, 0, 255));
 
 class TextPixels : public ::testing::Test
@@ -119,6 +134,30 @@ TEST(FontGlyphs, MetricsAreWholePixelsAndBlanksTakeNoTexels)
     EXPECT_EQ(font.getKerning(U'A', U'V', 20), std::round(font.getKerning(U'A', U'V', 20)));
     EXPECT_LT(font.getKerning(U'A', U'V', 40), 0.f) << "the pair is kerned closer";
     EXPECT_EQ(kx::Font().getGlyph(U'H', 20).advance, 0.f) << "no font, no glyph";
+}
+
+TEST(FontGlyphs, KerningIsKeptPerSizeAndForgottenWhenTheFontIsReloaded)
+{
+    kx::Font font;
+    ASSERT_TRUE(font.loadFromFile(drawtest::fontPath()));
+    const float small = font.getKerning(U'A', U'V', 12);
+    const float large = font.getKerning(U'A', U'V', 40);
+    EXPECT_LT(large, small) << "each size has kerning of its own";
+    EXPECT_EQ(font.getKerning(U'A', U'V', 40), large) << "asked again";
+    EXPECT_EQ(font.getKerning(U'A', U'V', 0), 0.f);
+    EXPECT_EQ(font.getKerning(0, U'V', 40), 0.f);
+
+    const std::vector<char> plain = withoutKerning(fontBytes());
+    ASSERT_TRUE(font.loadFromMemory(plain.data(), plain.size()));
+    EXPECT_EQ(font.getKerning(U'A', U'V', 40), 0.f) << "the reloaded font's kerning";
+    EXPECT_EQ(font.getKerning(U'A', U'V', 12), 0.f);
+    kx::Text text(kx::String("AV"), font, 40);
+    const float unkerned = text.getLocalBounds().width;
+
+    const std::vector<char> kerned = fontBytes();
+    ASSERT_TRUE(font.loadFromMemory(kerned.data(), kerned.size()));
+    EXPECT_EQ(font.getKerning(U'A', U'V', 40), large);
+    EXPECT_EQ(kx::Text(kx::String("AV"), font, 40).getLocalBounds().width, unkerned + large);
 }
 
 TEST(TextBounds, FollowTheStringSizeAndSpacing)

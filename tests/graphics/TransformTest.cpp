@@ -246,6 +246,50 @@ TEST(Transformable, InverseFollowsEveryChange)
     expectPoint(object.getInverseTransform().transformPoint(moved), 2.f, 9.f);
 }
 
+// A transformable changed step by step gives, bit for bit, the matrix of one
+// set up at once with the final values: what it keeps of earlier rotations
+// (its cosine and sine) never leaks into a later one.
+TEST(Transformable, MatrixAfterAnyChangesIsThatOfTheFinalValues)
+{
+    struct Step
+    {
+        float rotation;
+        float x;
+        float scale;
+    };
+    const float nan = std::nanf("");
+    const Step steps[] = {{0.f, 5.f, 1.f},    {0.f, 7.5f, 2.f},   {30.f, 7.5f, 2.f},
+                          {30.f, -3.f, 0.5f}, {-0.f, -3.f, 0.5f}, {0.f, 2.f, 1.f},
+                          {-30.f, 2.f, 1.f},  {nan, 2.f, 1.f},    {nan, 4.f, 1.f},
+                          {90.f, 4.f, 3.f},   {-0.f, 1.f, 1.f}};
+    kx::Transformable changed;
+    changed.setOrigin(3.f, -2.f);
+    for (const Step& step : steps)
+    {
+        changed.setRotation(step.rotation);
+        changed.setPosition(step.x, 1.25f);
+        changed.setScale(step.scale, step.scale);
+        kx::Transformable fresh;
+        fresh.setOrigin(3.f, -2.f);
+        fresh.setRotation(step.rotation);
+        fresh.setPosition(step.x, 1.25f);
+        fresh.setScale(step.scale, step.scale);
+        SCOPED_TRACE(step.rotation);
+        const float* a = changed.getTransform().getMatrix();
+        const float* b = fresh.getTransform().getMatrix();
+        for (int k = 0; k < 16; ++k)
+        {
+            if (std::isnan(b[k]))
+            {
+                EXPECT_TRUE(std::isnan(a[k])) << "element " << k;
+                continue;
+            }
+            EXPECT_EQ(a[k], b[k]) << "element " << k;
+            EXPECT_EQ(std::signbit(a[k]), std::signbit(b[k])) << "element " << k;
+        }
+    }
+}
+
 TEST(Transform, RectangleBoundsHoldAllFourCorners)
 {
     // A quarter turn clockwise about the origin, then moved by (100, 0).

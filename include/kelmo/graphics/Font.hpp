@@ -21,6 +21,7 @@ namespace priv
 {
 struct FontFace;
 class FontPage;
+struct FontInternals;
 } // namespace priv
 
 /// \brief A TrueType font whose glyphs are rasterised as they are needed.
@@ -90,6 +91,8 @@ public:
     const Texture& getTexture(std::uint32_t characterSize) const;
 
 private:
+    friend struct priv::FontInternals;
+
     priv::FontPage& page(std::uint32_t characterSize) const;
     Glyph rasterise(char32_t codePoint, std::uint32_t characterSize, priv::FontPage& into) const;
 

@@ -92,7 +92,6 @@ protected:
 
 private:
     void ensureGeometry() const;
-    void addGlyphQuad(float x, float y, const FloatRect& bounds, const IntRect& texels) const;
 
     String string;
     const Font* font;

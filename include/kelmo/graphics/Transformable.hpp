@@ -110,6 +110,11 @@ private:
     mutable bool transformNeedUpdate;
     mutable Transform inverseTransform;
     mutable bool inverseTransformNeedUpdate;
+    // The cosine and sine of the rotation they were taken for (bit for bit),
+    // so that moving or scaling does not take them again.
+    mutable float trigRotation;
+    mutable float cosine;
+    mutable float sine;
 };
 
 } // namespace kx
