@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # One sound example on the stand-in with no display and its audio output
-# recorded (KELMO_AUDIO_DEVICE=record:<file>, paced like the null device): it
+# recorded (KELMO_AUDIO_DEVICE=record:<file>, paced like the null device; or,
+# with KELMO_EXAMPLE_OUTPUT=alsa, played through the system's output, ALSA,
+# whose default device a private configuration makes ALSA's file plugin
+# writing a 16-bit WAV file): it
 # is closed 3 seconds after it started (its frames at the wall clock's pace),
 # must end with 0 with nothing on standard error, and sox's statistics of
 # what it played (its left channel) must show sound (RMS amplitude at least
@@ -13,7 +16,21 @@ out="$(dirname "$program")/captures/$name.wav"
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
 errors="$(dirname "$out")/$name-stderr.txt"
-KELMO_AUDIO_DEVICE="record:$out" KELMO_STANDIN_CLOSE_AFTER=3 timeout 60 "$program" 2>"$errors"
+if [ "${KELMO_EXAMPLE_OUTPUT:-}" = alsa ]; then
+    config="$(dirname "$out")/$name-asound.conf"
+    cat >"$config" <<CONFIG
+pcm.default {
+    type file
+    slave.pcm { type lfloat slave { pcm { type null } format FLOAT_LE } }
+    file "$out"
+    format wav
+}
+CONFIG
+    (unset KELMO_AUDIO_DEVICE
+     ALSA_CONFIG_PATH="$config" KELMO_STANDIN_CLOSE_AFTER=3 timeout 60 "$program" 2>"$errors")
+else
+    KELMO_AUDIO_DEVICE="record:$out" KELMO_STANDIN_CLOSE_AFTER=3 timeout 60 "$program" 2>"$errors"
+fi
 status=$?
 if [ $status -ne 0 ]; then
     cat "$errors"
