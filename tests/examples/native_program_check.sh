@@ -21,10 +21,14 @@ if ! wait_for_window "$title"; then
     wait "$pid" 2>/dev/null
     exit 1
 fi
-sleep 1
-xwd -root -silent >"$scratch/$name.xwd"
+# The first frames reach the screen at the program's pace: the screen is
+# compared until it shows the picture, for up to 20 seconds.
+compare_screen() {
+    xwd -root -silent >"$scratch/$name.xwd" &&
+        result=$("$check" "$scratch/$name.xwd" "$picture" "$colour")
+}
 rc=0
-if result=$("$check" "$scratch/$name.xwd" "$picture" "$colour"); then
+if eventually 20 compare_screen; then
     echo "ok: $name: $result"
 else
     echo "FAILED: $name: $result"
