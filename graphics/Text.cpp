@@ -86,9 +86,10 @@ FloatRect Text::getGlobalBounds() const
 
 void Text::ensureGeometry() const
 {
-    if (!geometryOutdated)
+    if (!geometryOutdated && (font == nullptr || font->generation == fontGeneration))
         return;
     geometryOutdated = false;
+    fontGeneration = font ? font->generation : 0;
     vertices.clear();
     if (font == nullptr)
     {
