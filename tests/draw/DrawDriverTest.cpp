@@ -8,6 +8,7 @@
 #include "glext/GlExtensions.hpp"
 
 #include <kelmo/graphics/Font.hpp>
+#include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RenderTexture.hpp>
 #include <kelmo/graphics/Shader.hpp>
 #include <kelmo/graphics/Text.hpp>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,4 +205,55 @@ TEST_F(DrawDriver, TextureUniformsStopAtTheDriversUnitsAndBindInLocationOrder)
     EXPECT_EQ(calls,
               std::vector<std::string>({"glActiveTextureARB(33985)", "glActiveTextureARB(33986)",
                                         "glActiveTextureARB(33984)"}));
+}
+
+TEST_F(DrawDriver, RenderTextureCreatedAgainDropsItsFirstFramebufferAndTakesTheNewSize)
+{
+    {
+        kx::RenderTexture target;
+        ASSERT_TRUE(target.create(16, 16));
+        EXPECT_EQ(standin::liveFramebufferObjects(), 1);
+        ASSERT_TRUE(target.create(32, 8));
+        EXPECT_EQ(standin::liveFramebufferObjects(), 1) << "the first one is deleted";
+        EXPECT_EQ(target.getSize(), kx::Vector2u(32, 8));
+        target.clear(kx::Color(0, 255, 0, 255));
+        target.display();
+        const kx::Image image = target.getTexture().copyToImage();
+        ASSERT_EQ(image.getSize(), kx::Vector2u(32, 8));
+        EXPECT_EQ(image.getPixel(31, 7), kx::Color(0, 255, 0, 255));
+    }
+    EXPECT_EQ(standin::liveFramebufferObjects(), 0);
+}
+
+TEST_F(DrawDriver, IncompleteFramebufferFailsWithOneLineAndLeavesNoFramebuffer)
+{
+    constexpr GLenum unsupported = 0x8CDD; // GL_FRAMEBUFFER_UNSUPPORTED_EXT
+    standin::setGlFramebufferStatus(unsupported);
+    drawtest::ErrCapture capture;
+    kx::RenderTexture target;
+    EXPECT_FALSE(target.create(16, 16));
+    const std::string text = capture.text();
+    EXPECT_NE(text.find("incomplete"), std::string::npos) << text;
+    EXPECT_NE(text.find("8cdd"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(standin::liveFramebufferObjects(), 0);
+    EXPECT_FALSE(target.setActive(true));
+}
+
+TEST_F(DrawDriver, ShaderLoadedAgainAsksItsUniformsOfTheNewProgram)
+{
+    ASSERT_TRUE(kx::Shader::isAvailable());
+    kx::Shader shader;
+    ASSERT_TRUE(shader.loadFromMemory("uniform float level;\n"
+                                      "void main() { gl_FragColor = vec4(level); }\n",
+                                      kx::Shader::Fragment));
+    shader.setUniform("level", 0.25f);
+    ASSERT_TRUE(shader.loadFromMemory("uniform vec4 first;\nuniform float level;\n"
+                                      "void main() { gl_FragColor = first * level; }\n",
+                                      kx::Shader::Fragment));
+    const std::string program = std::to_string(shader.getNativeHandle());
+    const std::vector<std::string> calls =
+        callsOf([&] { shader.setUniform("level", 0.5f); }, "glGetUniformLocation");
+    EXPECT_EQ(calls,
+              std::vector<std::string>{"glGetUniformLocationARB(" + program + ", \"level\")"});
 }

@@ -231,3 +231,40 @@ TEST_F(ShapePixels, CircleFillsItsCentreAndLeavesItsCornersEmpty)
     EXPECT_EQ(expectRegion(frame, IntRect(50, 50, 4, 4), black), "");
     EXPECT_EQ(expectRegion(frame, IntRect(86, 86, 4, 4), black), "");
 }
+
+TEST_F(ShapePixels, PointsLinesAndLineStripsJoinTheSameFourVerticesEachItsOwnWay)
+{
+    // A square's corners at pixel centres, clockwise from the top left; the
+    // probes are the middles of its four sides and of its inside.
+    const Vector2f corners[] = {{10.5f, 10.5f}, {50.5f, 10.5f}, {50.5f, 30.5f}, {10.5f, 30.5f}};
+    struct Probe
+    {
+        int x, y;
+    };
+    const Probe top{30, 10}, right{50, 20}, bottom{30, 30}, left{10, 20}, inside{30, 20};
+    struct Case
+    {
+        const char* name;
+        kx::PrimitiveType type;
+        bool top, right, bottom, left, inside;
+    };
+    const Case cases[] = {
+        {"points", kx::Points, false, false, false, false, false},
+        {"lines: the first and the second pair", kx::Lines, true, false, true, false, false},
+        {"line strip: three sides", kx::LineStrip, true, true, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kx::VertexArray array(c.type);
+        for (const Vector2f& corner : corners)
+            array.append(kx::Vertex(corner, red, Vector2f()));
+        const Frame frame = drawn(array);
+        EXPECT_EQ(frame.at(10, 10), pack(red)) << "the first corner is always drawn";
+        const std::pair<Probe, bool> expected[] = {
+            {top, c.top}, {right, c.right}, {bottom, c.bottom}, {left, c.left}, {inside, c.inside}};
+        for (const auto& [probe, lit] : expected)
+            EXPECT_EQ(frame.at(probe.x, probe.y), lit ? pack(red) : black)
+                << "at " << probe.x << ", " << probe.y;
+    }
+}

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace owntest;
 using testsupport::ErrCapture;
@@ -394,6 +395,45 @@ TEST(OwnWindow, KeyRepeatCanBeSwitchedOff)
     EXPECT_EQ(pressesWhileHeld(), 3);
     window.setKeyRepeatEnabled(false);
     EXPECT_EQ(pressesWhileHeld(), 1);
+}
+
+TEST(OwnWindow, TypedKeysArriveAsTextEntered)
+{
+    kx::Window window(kx::VideoMode(240, 160, 32), "typing");
+    const HWND handle = window.getSystemHandle();
+    SetForegroundWindow(handle);
+    SetFocus(handle);
+    pollFor(window, 50);
+    struct Typed
+    {
+        WORD virtualKey;
+        bool shifted;
+        std::uint32_t character;
+    };
+    const Typed typed[] = {
+        {'K', false, 'k'}, {'K', true, 'K'},       {'4', false, '4'},
+        {'4', true, '$'},  {VK_SPACE, false, ' '},
+    };
+    std::vector<std::uint32_t> expected;
+    for (const Typed& t : typed)
+    {
+        if (t.shifted)
+            sendKey(VK_SHIFT, false, 0x2A);
+        sendKey(t.virtualKey, false);
+        sendKey(t.virtualKey, true);
+        if (t.shifted)
+            sendKey(VK_SHIFT, true, 0x2A);
+        expected.push_back(t.character);
+    }
+    std::vector<std::uint32_t> characters;
+    pollUntil(window,
+              [&](const kx::Event& event)
+              {
+                  if (event.type == kx::EventType::TextEntered)
+                      characters.push_back(event.text.unicode);
+                  return characters.size() == expected.size();
+              });
+    EXPECT_EQ(characters, expected);
 }
 
 struct KeyCase
