@@ -243,6 +243,36 @@ TEST(OwnWindow, FrameDragReportsOneResizedAndTheRenderWindowFollows)
     SetCursorPos(1900, 1050);
 }
 
+// Each side alone counts: a resize in one direction is reported and followed.
+TEST(OwnWindow, ResizedInOneDirectionIsReportedAndFollowed)
+{
+    struct Case
+    {
+        const char* name;
+        kx::Vector2u size;
+    };
+    const Case cases[] = {
+        {"height only", kx::Vector2u(300, 120)},
+        {"width only", kx::Vector2u(180, 200)},
+        {"both", kx::Vector2u(260, 240)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kx::RenderWindow window(kx::VideoMode(300, 200, 32), "resize");
+        pollFor(window, 50);
+        window.setSize(c.size);
+        std::vector<kx::Event> seen;
+        ASSERT_TRUE(pollUntil(
+            window, [](const kx::Event& event) { return event.type == kx::EventType::Resized; },
+            &seen));
+        EXPECT_EQ(kx::Vector2u(seen.back().size.width, seen.back().size.height), c.size);
+        EXPECT_EQ(window.getSize(), c.size);
+        EXPECT_EQ(window.getDefaultView().getSize(),
+                  kx::Vector2f(static_cast<float>(c.size.x), static_cast<float>(c.size.y)));
+    }
+}
+
 } // namespace
 
 namespace
