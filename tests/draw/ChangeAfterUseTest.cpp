@@ -1,5 +1,6 @@
 // Every drawable changed after it was first drawn draws as one made with the
-// changed properties from the start: a table of changes per class, each
+// changed properties from the start (and so does a target whose view
+// changes): a table of changes per class, each
 // drawn before and after the change and compared in pixels with a fresh one.
 // Runs over the stand-in and under Wine.
 #include "DrawTestSupport.hpp"
@@ -308,4 +309,43 @@ TEST_F(ChangeAfterUse, TextureRecreatedOrRestated)
     const Frame before = spriteOf(used);
     used.setRepeated(true);
     EXPECT_NE(firstDifference(before, spriteOf(used)), "") << "repeating shows";
+}
+
+TEST_F(ChangeAfterUse, ViewOfTheTarget)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(kx::View&)> change;
+    };
+    const Case cases[] = {
+        {"moved", [](kx::View& v) { v.move(-30, -20); }},
+        {"zoomed", [](kx::View& v) { v.zoom(0.5f); }},
+        {"rotated", [](kx::View& v) { v.setRotation(90); }},
+        {"viewport", [](kx::View& v) { v.setViewport(kx::FloatRect(0.5f, 0.25f, 0.5f, 0.5f)); }},
+    };
+    kx::RectangleShape shape(Vector2f(64, 32));
+    shape.setPosition(40, 50);
+    shape.setFillColor(red);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        window.setView(window.getDefaultView());
+        const Frame before = drawn(shape);
+        kx::View view = window.getView();
+        c.change(view);
+        window.setView(view);
+        const Frame after = drawn(shape);
+
+        drawtest::NativeView otherView;
+        kx::RenderWindow fresh(otherView.handle());
+        fresh.setView(view);
+        fresh.clear();
+        fresh.draw(shape);
+        ASSERT_TRUE(fresh.setActive(true));
+        const Frame expected = drawtest::readFrame(drawtest::viewWidth, drawtest::viewHeight);
+        fresh.display();
+        EXPECT_NE(firstDifference(before, expected), "");
+        EXPECT_EQ(firstDifference(after, expected), "");
+    }
 }
