@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using drawtest::expectRegion;
@@ -267,4 +268,34 @@ TEST_F(ShapePixels, PointsLinesAndLineStripsJoinTheSameFourVerticesEachItsOwnWay
             EXPECT_EQ(frame.at(probe.x, probe.y), lit ? pack(red) : black)
                 << "at " << probe.x << ", " << probe.y;
     }
+}
+
+TEST_F(ShapePixels, TheOutlineOfATexturedShapeTakesItsColourAlone)
+{
+    const std::unique_ptr<kx::Texture> picture = rendertest::makePictureTexture();
+    kx::RectangleShape shape(Vector2f(64, 32));
+    shape.setTexture(picture.get());
+    shape.setPosition(100, 100);
+    shape.setOutlineThickness(4);
+    shape.setOutlineColor(green);
+    EXPECT_EQ(
+        expectRegion(drawn(shape), IntRect(96, 96, 72, 40), pack(green), IntRect(100, 100, 64, 32)),
+        "");
+}
+
+// An acute corner's mitre reaches further than the thickness, so that both
+// of its edges move out by exactly the thickness.
+TEST(ShapeBounds, MitredCornersMoveEveryEdgeOutByTheThickness)
+{
+    kx::ConvexShape triangle(3);
+    triangle.setPoint(0, Vector2f(0, 0));
+    triangle.setPoint(1, Vector2f(40, 0));
+    triangle.setPoint(2, Vector2f(0, 40));
+    triangle.setOutlineThickness(4);
+    const FloatRect bounds = triangle.getLocalBounds();
+    const float reach = 40.f + 4.f * (1.f + std::sqrt(2.f)); // the 45-degree corners
+    EXPECT_FLOAT_EQ(bounds.left, -4.f);
+    EXPECT_FLOAT_EQ(bounds.top, -4.f);
+    EXPECT_NEAR(bounds.left + bounds.width, reach, 1e-3);
+    EXPECT_NEAR(bounds.top + bounds.height, reach, 1e-3);
 }
