@@ -289,3 +289,16 @@ TEST_F(DrawDriver, ShaderLoadedAgainAsksItsUniformsOfTheNewProgram)
     EXPECT_EQ(calls,
               std::vector<std::string>{"glGetUniformLocationARB(" + program + ", \"level\")"});
 }
+
+TEST_F(DrawDriver, RenderTextureActivationReportsTheDriversRefusal)
+{
+    kx::RenderTexture target, other;
+    ASSERT_TRUE(target.create(4, 4));
+    ASSERT_TRUE(other.create(4, 4));
+    ASSERT_TRUE(other.setActive(true));
+    drawtest::ErrCapture capture;
+    standin::failWglCall("wglMakeCurrent", ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(target.setActive(true));
+    standin::resetGlDriver();
+    EXPECT_TRUE(target.setActive(true));
+}
