@@ -6,6 +6,7 @@
 
 #include <kelmo/graphics/CircleShape.hpp>
 #include <kelmo/graphics/ConvexShape.hpp>
+#include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RectangleShape.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
 #include <kelmo/graphics/VertexArray.hpp>
@@ -298,4 +299,40 @@ TEST(ShapeBounds, MitredCornersMoveEveryEdgeOutByTheThickness)
     EXPECT_FLOAT_EQ(bounds.top, -4.f);
     EXPECT_NEAR(bounds.left + bounds.width, reach, 1e-3);
     EXPECT_NEAR(bounds.top + bounds.height, reach, 1e-3);
+}
+
+TEST_F(ShapePixels, ATextureResetsTheRectangleOnRequestOrWhenTheShapeHasNone)
+{
+    const std::unique_ptr<kx::Texture> picture = rendertest::makePictureTexture(); // 64 by 32
+    kx::Texture small;
+    kx::Image image;
+    ASSERT_TRUE(image.create(4, 2, red));
+    ASSERT_TRUE(small.loadFromImage(image));
+    struct Case
+    {
+        const char* name;
+        bool textured;     // the picture given first, its rectangle reset
+        IntRect rectangle; // then set, when not empty
+        bool reset;
+        IntRect expected;
+    };
+    const Case cases[] = {
+        {"first texture", false, IntRect(), false, IntRect(0, 0, 4, 2)},
+        {"first texture, rectangle set before", false, IntRect(1, 1, 2, 1), false,
+         IntRect(1, 1, 2, 1)},
+        {"texture replaced", true, IntRect(), false, IntRect(0, 0, 64, 32)},
+        {"texture replaced, reset asked", true, IntRect(), true, IntRect(0, 0, 4, 2)},
+        {"rectangle set, reset asked", true, IntRect(8, 8, 8, 8), true, IntRect(0, 0, 4, 2)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kx::RectangleShape shape(Vector2f(8, 8));
+        if (c.textured)
+            shape.setTexture(picture.get(), true);
+        if (c.rectangle != IntRect())
+            shape.setTextureRect(c.rectangle);
+        shape.setTexture(&small, c.reset);
+        EXPECT_EQ(shape.getTextureRect(), c.expected);
+    }
 }
