@@ -9,6 +9,7 @@
 
 #include <stb_truetype.h>
 
+#include <atomic>
 #include <cmath>
 #include <ostream>
 
@@ -120,6 +121,8 @@ bool Font::loadFromMemory(const void* data, std::size_t size)
     pages.clear();
     fileData = std::move(copy);
     face = std::move(newFace);
+    static std::atomic<std::uint64_t> loads{0};
+    generation = ++loads;
     return true;
 }
 

@@ -46,6 +46,17 @@ Vector2f centreOf(const FloatRect& rect)
     return Vector2f(rect.left + rect.width / 2.f, rect.top + rect.height / 2.f);
 }
 
+// The mean of the points: strictly inside a convex shape, where the centre of
+// its bounds may lie on an edge (a right triangle's hypotenuse) or outside.
+Vector2f meanOf(const Vertex* points, std::size_t count)
+{
+    Vector2f sum(0.f, 0.f);
+    for (std::size_t i = 0; i < count; ++i)
+        sum = Vector2f(sum.x + points[i].position.x, sum.y + points[i].position.y);
+    const auto n = static_cast<float>(count);
+    return Vector2f(sum.x / n, sum.y / n);
+}
+
 float fractionAlong(float value, float start, float length)
 {
     return length == 0.f ? 0.f : (value - start) / length;
@@ -154,7 +165,7 @@ void Shape::updateOutline()
         return;
     }
     const std::size_t count = fill.size() - 2;
-    const Vector2f centre = fill[0].position;
+    const Vector2f centre = meanOf(fill.data() + 1, count);
     outline.resize((count + 1) * 2);
     for (std::size_t i = 0; i < count; ++i)
     {

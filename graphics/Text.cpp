@@ -129,9 +129,10 @@ FloatRect Text::getGlobalBounds() const
 
 void Text::ensureGeometry() const
 {
-    if (!geometryOutdated)
+    if (!geometryOutdated && (font == nullptr || font->generation == fontGeneration))
         return;
     geometryOutdated = false;
+    fontGeneration = font ? font->generation : 0;
     vertices.clear();
     bounds = FloatRect();
     priv::FontPage* page = font ? priv::FontInternals::page(*font, characterSize) : nullptr;

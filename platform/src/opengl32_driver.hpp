@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -94,6 +95,10 @@ bool answerString(GLenum name, const GLubyte** result);
 bool answerStringi(GLenum name, GLuint index, const GLubyte** result);
 bool answerInteger(GLenum pname, GLint* params);
 bool answerError(GLenum* result);
+bool answerFramebufferStatus(GLenum* result);
+// Makes the next glGetError of the calling thread's current context answer
+// `error` (once per code, as OpenGL keeps one flag per code).
+void raisePendingError(GLenum error);
 // Counts this call of `function` against its armed failure: true when it is
 // refused, its error then pending for glGetError.
 bool refuseArmedGlCall(Function function);
@@ -206,6 +211,12 @@ template <Function id, Kind kind, typename R, typename... P> struct Interceptor
             if (answerError(&answer))
                 return answer;
         }
+        if constexpr (id == Function::glCheckFramebufferStatusEXT)
+        {
+            GLenum answer = 0;
+            if (answerFramebufferStatus(&answer))
+                return answer;
+        }
         if (glCallRefused(id))
             return refused(arguments...);
         if constexpr (kind == Kind::Command)
@@ -288,6 +299,10 @@ struct Context
     HDC dc = nullptr;
     HWND window = nullptr;
     bool everCurrent = false;
+    // Framebuffer objects are containers: they belong to the context that
+    // made them, never to its share group (Mesa shares them; real drivers
+    // do not).
+    std::set<GLuint> framebuffers;
 };
 
 struct Driver
@@ -341,6 +356,17 @@ Context* findContext(Driver& state, HGLRC handle);
 // sets the error and returns null on failure.
 HGLRC createContext(HWND window, Context* share, std::vector<EGLint> attributes,
                     DWORD failureError);
+
+// ---- Framebuffer objects (opengl32_framebuffers.cpp) ---------------------------------
+
+// Notes the names glGenFramebuffersEXT handed out as the current context's.
+void noteMadeFramebuffers(GLsizei count, const GLuint* names);
+// Whether the current context may bind `name` (0 always; others only when it
+// made them). Raises GL_INVALID_OPERATION when it may not.
+bool framebufferBindable(GLuint name);
+// The names among `names` that the current context made, forgotten there:
+// the others are unknown to it, and deleting an unknown name does nothing.
+std::vector<GLuint> takeOwnFramebuffers(GLsizei count, const GLuint* names);
 
 // ---- Entry point lookup (opengl32_gl.cpp) ---------------------------------------------
 

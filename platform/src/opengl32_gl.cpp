@@ -65,9 +65,75 @@ extern "C"
     STANDIN_GL11_FUNCTIONS(STANDIN_WRAPPER)
 }
 
+namespace standin::priv::gl
+{
+namespace
+{
+// The framebuffer object calls keep each name to the context that made it,
+// as real drivers do; they stand in for Mesa's functions below the hooks, so
+// that recording, failures and skipped commands apply to them as to others.
+void APIENTRY generateNotedFramebuffers(GLsizei count, GLuint* names)
+{
+    realGl.glGenFramebuffersEXT(count, names);
+    noteMadeFramebuffers(count, names);
+}
+
+void APIENTRY bindOwnFramebuffer(GLenum target, GLuint name)
+{
+    if (framebufferBindable(name))
+        realGl.glBindFramebufferEXT(target, name);
+}
+
+void APIENTRY deleteOwnFramebuffers(GLsizei count, const GLuint* names)
+{
+    const std::vector<GLuint> own = takeOwnFramebuffers(count, names);
+    if (!own.empty())
+        realGl.glDeleteFramebuffersEXT(static_cast<GLsizei>(own.size()), own.data());
+}
+
+template <Function id, typename F> F checked(F real)
+{
+    if constexpr (id == Function::glGenFramebuffersEXT)
+        return &generateNotedFramebuffers;
+    else if constexpr (id == Function::glBindFramebufferEXT)
+        return &bindOwnFramebuffer;
+    else if constexpr (id == Function::glDeleteFramebuffersEXT)
+        return &deleteOwnFramebuffers;
+    else
+        return real;
+}
+
+// An extension function's call: the plain forward, or the hooked path.
+template <Function id, Kind kind, typename R, typename... P> struct Forward
+{
+    R(APIENTRY* real)(P...);
+
+    template <typename... A> R operator()(A... arguments) const
+    {
+        if (isHooked())
+            return intercept<id, kind>(real)(arguments...);
+        return real(arguments...);
+    }
+};
+
+template <Function id, Kind kind, typename R, typename... P>
+Forward<id, kind, R, P...> extensionCall(R(APIENTRY* real)(P...))
+{
+    return {checked<id>(real)};
+}
+} // namespace
+} // namespace standin::priv::gl
+
+#define STANDIN_EXT_WRAPPER(kind, result, name, parameters, arguments)                             \
+    result APIENTRY name parameters                                                                \
+    {                                                                                              \
+        using namespace ::standin::priv::gl;                                                       \
+        return extensionCall<Function::name, Kind::kind>(realGl.name) arguments;                   \
+    }
+
 namespace standin::gl
 {
-STANDIN_GLEXT_FUNCTIONS(STANDIN_WRAPPER)
+STANDIN_GLEXT_FUNCTIONS(STANDIN_EXT_WRAPPER)
 }
 
 #define STANDIN_EXPORT_GL(kind, result, name, parameters, arguments)                               \

@@ -34,6 +34,7 @@ struct Hooks
     std::vector<GLenum> rejectedIntegers;
     // Per thread's current context; OpenGL keeps one flag per error code.
     std::map<const void*, std::set<GLenum>> pendingErrors;
+    GLenum framebufferStatus = 0; // 0: the driver's answer
     struct GlFailure
     {
         GLenum error = 0;
@@ -66,7 +67,8 @@ bool anyHook(const Hooks& h)
 {
     if (recording() || !commandsExecuted() || !h.strings.empty() || h.extensionListSet ||
         !h.integers.empty() || !h.rejectedIntegers.empty() || !h.procAnswers.empty() ||
-        h.wglExtensionsSet || h.contextFilter || !h.pendingErrors.empty())
+        h.wglExtensionsSet || h.contextFilter || !h.pendingErrors.empty() ||
+        h.framebufferStatus != 0)
         return true;
     for (const Failure& failure : h.failures)
         if (failure.times != 0)
@@ -184,6 +186,24 @@ bool answerError(GLenum* result)
         h.pendingErrors.erase(pending);
     updateHooked(h);
     return true;
+}
+
+bool answerFramebufferStatus(GLenum* result)
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    if (h.framebufferStatus == 0)
+        return false;
+    *result = h.framebufferStatus;
+    return true;
+}
+
+void raisePendingError(GLenum error)
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    h.pendingErrors[currentContext()].insert(error);
+    updateHooked(h);
 }
 
 bool refuseArmedGlCall(Function function)
@@ -450,6 +470,19 @@ void emulateLegacyVersion(const char* versionString)
     setGlString(GL_VERSION, versionString);
 }
 
+void setGlFramebufferStatus(GLenum status)
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    h.framebufferStatus = status;
+    updateHooked(h);
+}
+
+void raiseGlError(GLenum error)
+{
+    priv::gl::raisePendingError(error);
+}
+
 void setProcAddressAnswer(const char* name, std::intptr_t address)
 {
     Hooks& h = hooks();
@@ -538,6 +571,7 @@ void resetGlHooks()
     h.integers.clear();
     h.rejectedIntegers.clear();
     h.pendingErrors.clear();
+    h.framebufferStatus = 0;
     h.procAnswers.clear();
     h.wglExtensionsSet = false;
     h.wglExtensions.reset();

@@ -8,6 +8,7 @@
 #include "glext/GlExtensions.hpp"
 
 #include <kelmo/graphics/Font.hpp>
+#include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RenderTexture.hpp>
 #include <kelmo/graphics/Shader.hpp>
 #include <kelmo/graphics/Text.hpp>
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,4 +206,99 @@ TEST_F(DrawDriver, TextureUniformsStopAtTheDriversUnitsAndBindInLocationOrder)
     EXPECT_EQ(calls,
               std::vector<std::string>({"glActiveTextureARB(33985)", "glActiveTextureARB(33986)",
                                         "glActiveTextureARB(33984)"}));
+}
+
+// The contexts that deleted a framebuffer object during the action.
+std::vector<HGLRC> framebufferDeletionsOf(const std::function<void()>& action)
+{
+    standin::clearRecordedGlCalls();
+    standin::recordGlCalls(true);
+    action();
+    standin::recordGlCalls(false);
+    std::vector<HGLRC> contexts;
+    for (const standin::GlCall& call : standin::recordedGlCalls())
+        if (call.name == "glDeleteFramebuffersEXT")
+            contexts.push_back(call.context);
+    standin::clearRecordedGlCalls();
+    return contexts;
+}
+
+HGLRC contextOf(kx::RenderTexture& target)
+{
+    EXPECT_TRUE(target.setActive(true));
+    return wglGetCurrentContext();
+}
+
+// Deleting a context frees its framebuffer objects on most drivers but not
+// on all (Mesa shares them in the share group): each is deleted in its own
+// context before the context goes.
+TEST_F(DrawDriver, RenderTextureCreatedAgainDeletesItsFirstFramebufferAndTakesTheNewSize)
+{
+    auto owned = std::make_unique<kx::RenderTexture>();
+    kx::RenderTexture& target = *owned;
+    ASSERT_TRUE(target.create(16, 16));
+    EXPECT_EQ(standin::liveFramebufferObjects(), 1);
+    const HGLRC first = contextOf(target);
+    EXPECT_EQ(framebufferDeletionsOf([&] { ASSERT_TRUE(target.create(32, 8)); }),
+              std::vector<HGLRC>{first});
+    EXPECT_EQ(standin::liveFramebufferObjects(), 1);
+    EXPECT_EQ(target.getSize(), kx::Vector2u(32, 8));
+    target.clear(kx::Color(0, 255, 0, 255));
+    target.display();
+    const kx::Image image = target.getTexture().copyToImage();
+    ASSERT_EQ(image.getSize(), kx::Vector2u(32, 8));
+    EXPECT_EQ(image.getPixel(31, 7), kx::Color(0, 255, 0, 255));
+
+    const HGLRC second = contextOf(target);
+    kx::RenderTexture other; // current when the first goes
+    ASSERT_TRUE(other.create(4, 4));
+    ASSERT_TRUE(other.setActive(true));
+    EXPECT_EQ(framebufferDeletionsOf([&] { owned.reset(); }), std::vector<HGLRC>{second});
+    EXPECT_EQ(standin::liveFramebufferObjects(), 1) << "the other's";
+}
+
+TEST_F(DrawDriver, IncompleteFramebufferFailsWithOneLineAndIsDeleted)
+{
+    constexpr GLenum unsupported = 0x8CDD; // GL_FRAMEBUFFER_UNSUPPORTED_EXT
+    standin::setGlFramebufferStatus(unsupported);
+    drawtest::ErrCapture capture;
+    kx::RenderTexture target;
+    EXPECT_EQ(framebufferDeletionsOf([&] { EXPECT_FALSE(target.create(16, 16)); }).size(), 1u);
+    const std::string text = capture.text();
+    EXPECT_NE(text.find("incomplete"), std::string::npos) << text;
+    EXPECT_NE(text.find("8cdd"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(standin::liveFramebufferObjects(), 0);
+    EXPECT_FALSE(target.setActive(true));
+}
+
+TEST_F(DrawDriver, ShaderLoadedAgainAsksItsUniformsOfTheNewProgram)
+{
+    ASSERT_TRUE(kx::Shader::isAvailable());
+    kx::Shader shader;
+    ASSERT_TRUE(shader.loadFromMemory("uniform float level;\n"
+                                      "void main() { gl_FragColor = vec4(level); }\n",
+                                      kx::Shader::Fragment));
+    shader.setUniform("level", 0.25f);
+    ASSERT_TRUE(shader.loadFromMemory("uniform vec4 first;\nuniform float level;\n"
+                                      "void main() { gl_FragColor = first * level; }\n",
+                                      kx::Shader::Fragment));
+    const std::string program = std::to_string(shader.getNativeHandle());
+    const std::vector<std::string> calls =
+        callsOf([&] { shader.setUniform("level", 0.5f); }, "glGetUniformLocation");
+    EXPECT_EQ(calls,
+              std::vector<std::string>{"glGetUniformLocationARB(" + program + ", \"level\")"});
+}
+
+TEST_F(DrawDriver, RenderTextureActivationReportsTheDriversRefusal)
+{
+    kx::RenderTexture target, other;
+    ASSERT_TRUE(target.create(4, 4));
+    ASSERT_TRUE(other.create(4, 4));
+    ASSERT_TRUE(other.setActive(true));
+    drawtest::ErrCapture capture;
+    standin::failWglCall("wglMakeCurrent", ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(target.setActive(true));
+    standin::resetGlDriver();
+    EXPECT_TRUE(target.setActive(true));
 }

@@ -68,6 +68,11 @@ std::string fontPath()
     return "DejaVuSans.ttf";
 }
 
+std::string boldFontPath()
+{
+    return "DejaVuSans-Bold.ttf";
+}
+
 std::uint64_t rgbDigest(const Frame& frame)
 {
     std::uint64_t hash = 14695981039346656037ull;

@@ -55,6 +55,8 @@ kx::IntRect litBounds(const Frame& frame, std::uint32_t background);
 
 // The font of the fonts-dejavu-core package, copied beside the test programs.
 std::string fontPath();
+// The bold face of the same family, from the same package.
+std::string boldFontPath();
 
 // FNV-1a over the red, green and blue bytes of every pixel.
 std::uint64_t rgbDigest(const Frame& frame);

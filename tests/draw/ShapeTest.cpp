@@ -6,12 +6,14 @@
 
 #include <kelmo/graphics/CircleShape.hpp>
 #include <kelmo/graphics/ConvexShape.hpp>
+#include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RectangleShape.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
 #include <kelmo/graphics/VertexArray.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using drawtest::expectRegion;
@@ -230,4 +232,107 @@ TEST_F(ShapePixels, CircleFillsItsCentreAndLeavesItsCornersEmpty)
     EXPECT_EQ(expectRegion(frame, IntRect(58, 58, 24, 24), pack(red)), "");
     EXPECT_EQ(expectRegion(frame, IntRect(50, 50, 4, 4), black), "");
     EXPECT_EQ(expectRegion(frame, IntRect(86, 86, 4, 4), black), "");
+}
+
+TEST_F(ShapePixels, PointsLinesAndLineStripsJoinTheSameFourVerticesEachItsOwnWay)
+{
+    // A square's corners at pixel centres, clockwise from the top left; the
+    // probes are the middles of its four sides and of its inside.
+    const Vector2f corners[] = {{10.5f, 10.5f}, {50.5f, 10.5f}, {50.5f, 30.5f}, {10.5f, 30.5f}};
+    struct Probe
+    {
+        int x, y;
+    };
+    const Probe top{30, 10}, right{50, 20}, bottom{30, 30}, left{10, 20}, inside{30, 20};
+    struct Case
+    {
+        const char* name;
+        kx::PrimitiveType type;
+        bool top, right, bottom, left, inside;
+    };
+    const Case cases[] = {
+        {"points", kx::Points, false, false, false, false, false},
+        {"lines: the first and the second pair", kx::Lines, true, false, true, false, false},
+        {"line strip: three sides", kx::LineStrip, true, true, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kx::VertexArray array(c.type);
+        for (const Vector2f& corner : corners)
+            array.append(kx::Vertex(corner, red, Vector2f()));
+        const Frame frame = drawn(array);
+        EXPECT_EQ(frame.at(10, 10), pack(red)) << "the first corner is always drawn";
+        const std::pair<Probe, bool> expected[] = {
+            {top, c.top}, {right, c.right}, {bottom, c.bottom}, {left, c.left}, {inside, c.inside}};
+        for (const auto& [probe, lit] : expected)
+            EXPECT_EQ(frame.at(probe.x, probe.y), lit ? pack(red) : black)
+                << "at " << probe.x << ", " << probe.y;
+    }
+}
+
+TEST_F(ShapePixels, TheOutlineOfATexturedShapeTakesItsColourAlone)
+{
+    const std::unique_ptr<kx::Texture> picture = rendertest::makePictureTexture();
+    kx::RectangleShape shape(Vector2f(64, 32));
+    shape.setTexture(picture.get());
+    shape.setPosition(100, 100);
+    shape.setOutlineThickness(4);
+    shape.setOutlineColor(green);
+    EXPECT_EQ(
+        expectRegion(drawn(shape), IntRect(96, 96, 72, 40), pack(green), IntRect(100, 100, 64, 32)),
+        "");
+}
+
+// An acute corner's mitre reaches further than the thickness, so that both
+// of its edges move out by exactly the thickness.
+TEST(ShapeBounds, MitredCornersMoveEveryEdgeOutByTheThickness)
+{
+    kx::ConvexShape triangle(3);
+    triangle.setPoint(0, Vector2f(0, 0));
+    triangle.setPoint(1, Vector2f(40, 0));
+    triangle.setPoint(2, Vector2f(0, 40));
+    triangle.setOutlineThickness(4);
+    const FloatRect bounds = triangle.getLocalBounds();
+    const float reach = 40.f + 4.f * (1.f + std::sqrt(2.f)); // the 45-degree corners
+    EXPECT_FLOAT_EQ(bounds.left, -4.f);
+    EXPECT_FLOAT_EQ(bounds.top, -4.f);
+    EXPECT_NEAR(bounds.left + bounds.width, reach, 1e-3);
+    EXPECT_NEAR(bounds.top + bounds.height, reach, 1e-3);
+}
+
+TEST_F(ShapePixels, ATextureResetsTheRectangleOnRequestOrWhenTheShapeHasNone)
+{
+    const std::unique_ptr<kx::Texture> picture = rendertest::makePictureTexture(); // 64 by 32
+    kx::Texture small;
+    kx::Image image;
+    ASSERT_TRUE(image.create(4, 2, red));
+    ASSERT_TRUE(small.loadFromImage(image));
+    struct Case
+    {
+        const char* name;
+        bool textured;     // the picture given first, its rectangle reset
+        IntRect rectangle; // then set, when not empty
+        bool reset;
+        IntRect expected;
+    };
+    const Case cases[] = {
+        {"first texture", false, IntRect(), false, IntRect(0, 0, 4, 2)},
+        {"first texture, rectangle set before", false, IntRect(1, 1, 2, 1), false,
+         IntRect(1, 1, 2, 1)},
+        {"texture replaced", true, IntRect(), false, IntRect(0, 0, 64, 32)},
+        {"texture replaced, reset asked", true, IntRect(), true, IntRect(0, 0, 4, 2)},
+        {"rectangle set, reset asked", true, IntRect(8, 8, 8, 8), true, IntRect(0, 0, 4, 2)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kx::RectangleShape shape(Vector2f(8, 8));
+        if (c.textured)
+            shape.setTexture(picture.get(), true);
+        if (c.rectangle != IntRect())
+            shape.setTextureRect(c.rectangle);
+        shape.setTexture(&small, c.reset);
+        EXPECT_EQ(shape.getTextureRect(), c.expected);
+    }
 }

@@ -134,6 +134,13 @@ TEST(FontGlyphs, MetricsAreWholePixelsAndBlanksTakeNoTexels)
     EXPECT_EQ(font.getKerning(U'A', U'V', 20), std::round(font.getKerning(U'A', U'V', 20)));
     EXPECT_LT(font.getKerning(U'A', U'V', 40), 0.f) << "the pair is kerned closer";
     EXPECT_EQ(kx::Font().getGlyph(U'H', 20).advance, 0.f) << "no font, no glyph";
+
+    for (std::uint32_t size : {11u, 20u, 37u})
+        for (char32_t character : {U'H', U'i', U'W', U' ', U'7'})
+        {
+            const float advance = font.getGlyph(character, size).advance;
+            EXPECT_EQ(advance, std::round(advance)) << size << " " << character;
+        }
 }
 
 TEST(FontGlyphs, KerningIsKeptPerSizeAndForgottenWhenTheFontIsReloaded)

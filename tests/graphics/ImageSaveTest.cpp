@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <string>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace
 {
 
@@ -226,5 +230,20 @@ TEST(ImageSave, RefusalsWriteOneLineAndNoFile)
     EXPECT_FALSE(Image().saveToFile(file.path));
     EXPECT_EQ(capture.text(), saveFailure("empty.png", "the image is empty"));
 }
+
+#ifndef _WIN32
+// A full device takes the few bytes of a small image into the stream's buffer
+// and refuses them only when the file is closed: the save still fails.
+TEST(ImageSave, AFullDeviceFailsTheSaveWhenTheFileIsClosed)
+{
+    const RemovedAtEnd link("full-device.png");
+    ASSERT_EQ(symlink("/dev/full", link.path.c_str()), 0);
+    Image image;
+    ASSERT_TRUE(image.create(2, 2, Color::Cyan));
+    ErrCapture capture;
+    EXPECT_FALSE(image.saveToFile(link.path));
+    EXPECT_EQ(capture.text(), saveFailure(link.path, "the file cannot be written"));
+}
+#endif
 
 } // namespace

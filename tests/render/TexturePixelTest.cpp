@@ -161,6 +161,25 @@ TEST(WindowReadBack, CaptureHoldsTheFrameTopRowFirst)
     scene.window.display();
 }
 
+// Each window captures its own frame, whichever target was drawn last.
+TEST(WindowReadBack, CaptureReadsItsOwnWindowAfterAnotherWasDrawn)
+{
+    rendertest::NativeView firstView, secondView(340, 20);
+    kx::RenderWindow first(firstView.handle()), second(secondView.handle());
+    first.clear(Color::Red);
+    second.clear(Color::Blue);
+    for (auto [window, colour] : {std::pair<kx::RenderWindow*, Color>{&first, Color::Red},
+                                  {&second, Color::Blue},
+                                  {&first, Color::Red}})
+    {
+        const kx::Image shot = window->capture();
+        ASSERT_EQ(shot.getSize(), kx::Vector2u(300, 400));
+        EXPECT_EQ(shot.getPixel(150, 200), colour);
+    }
+    first.display();
+    second.display();
+}
+
 TEST(WindowReadBack, TextureUpdatedFromTheWindowHoldsTheFrameAtTheOffset)
 {
     rendertest::NativeView view;

@@ -49,6 +49,21 @@ TEST(OwnWindowStandin, NothingIsLeftOnceTheLastWindowCloses)
     EXPECT_EQ(standin::liveIcons(), 0);
 }
 
+TEST(OwnWindowStandin, TheArrowShowsOverANewWindowBeforeAnyCallToShowOrHideIt)
+{
+    kx::Window window(kx::VideoMode(200, 150, 32), "arrow");
+    const HWND handle = window.getSystemHandle();
+    SetForegroundWindow(handle);
+    pollFor(window, 20);
+    SetCursor(nullptr);
+    const RECT client = clientOnScreen(handle);
+    standin::moveMouse(client.left + 40, client.top + 30);
+    const HCURSOR arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    pollUntil(window, [&](const kx::Event&) { return standin::currentCursor() == arrow; });
+    EXPECT_EQ(standin::currentCursor(), arrow);
+    standin::moveMouse(1900, 1050);
+}
+
 class FullscreenStandin : public ::testing::Test
 {
 protected:

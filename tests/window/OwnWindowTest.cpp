@@ -16,6 +16,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace owntest;
 using testsupport::ErrCapture;
@@ -242,6 +243,36 @@ TEST(OwnWindow, FrameDragReportsOneResizedAndTheRenderWindowFollows)
     SetCursorPos(1900, 1050);
 }
 
+// Each side alone counts: a resize in one direction is reported and followed.
+TEST(OwnWindow, ResizedInOneDirectionIsReportedAndFollowed)
+{
+    struct Case
+    {
+        const char* name;
+        kx::Vector2u size;
+    };
+    const Case cases[] = {
+        {"height only", kx::Vector2u(300, 120)},
+        {"width only", kx::Vector2u(180, 200)},
+        {"both", kx::Vector2u(260, 240)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kx::RenderWindow window(kx::VideoMode(300, 200, 32), "resize");
+        pollFor(window, 50);
+        window.setSize(c.size);
+        std::vector<kx::Event> seen;
+        ASSERT_TRUE(pollUntil(
+            window, [](const kx::Event& event) { return event.type == kx::EventType::Resized; },
+            &seen));
+        EXPECT_EQ(kx::Vector2u(seen.back().size.width, seen.back().size.height), c.size);
+        EXPECT_EQ(window.getSize(), c.size);
+        EXPECT_EQ(window.getDefaultView().getSize(),
+                  kx::Vector2f(static_cast<float>(c.size.x), static_cast<float>(c.size.y)));
+    }
+}
+
 } // namespace
 
 namespace
@@ -394,6 +425,45 @@ TEST(OwnWindow, KeyRepeatCanBeSwitchedOff)
     EXPECT_EQ(pressesWhileHeld(), 3);
     window.setKeyRepeatEnabled(false);
     EXPECT_EQ(pressesWhileHeld(), 1);
+}
+
+TEST(OwnWindow, TypedKeysArriveAsTextEntered)
+{
+    kx::Window window(kx::VideoMode(240, 160, 32), "typing");
+    const HWND handle = window.getSystemHandle();
+    SetForegroundWindow(handle);
+    SetFocus(handle);
+    pollFor(window, 50);
+    struct Typed
+    {
+        WORD virtualKey;
+        bool shifted;
+        std::uint32_t character;
+    };
+    const Typed typed[] = {
+        {'K', false, 'k'}, {'K', true, 'K'},       {'4', false, '4'},
+        {'4', true, '$'},  {VK_SPACE, false, ' '},
+    };
+    std::vector<std::uint32_t> expected;
+    for (const Typed& t : typed)
+    {
+        if (t.shifted)
+            sendKey(VK_SHIFT, false, 0x2A);
+        sendKey(t.virtualKey, false);
+        sendKey(t.virtualKey, true);
+        if (t.shifted)
+            sendKey(VK_SHIFT, true, 0x2A);
+        expected.push_back(t.character);
+    }
+    std::vector<std::uint32_t> characters;
+    pollUntil(window,
+              [&](const kx::Event& event)
+              {
+                  if (event.type == kx::EventType::TextEntered)
+                      characters.push_back(event.text.unicode);
+                  return characters.size() == expected.size();
+              });
+    EXPECT_EQ(characters, expected);
 }
 
 struct KeyCase

@@ -395,13 +395,25 @@ TEST_F(X11Presenter, PointerMotionButtonsAndWheelArriveAtClientCoordinates)
         EXPECT_EQ(firstSeen(button.up)->lParam, at);
     }
 
-    for (const auto& [xButton, delta] : {std::pair<const char*, int>{"4", 120}, {"5", -120}})
+    // X buttons 4 and 5 turn the wheel away and towards, 6 and 7 tilt it
+    // left and right.
+    struct WheelCase
     {
-        SCOPED_TRACE(xButton);
+        const char* xButton;
+        UINT message, other;
+        int delta;
+    };
+    for (const WheelCase& wheel : {WheelCase{"4", WM_MOUSEWHEEL, WM_MOUSEHWHEEL, 120},
+                                   WheelCase{"5", WM_MOUSEWHEEL, WM_MOUSEHWHEEL, -120},
+                                   WheelCase{"6", WM_MOUSEHWHEEL, WM_MOUSEWHEEL, -120},
+                                   WheelCase{"7", WM_MOUSEHWHEEL, WM_MOUSEWHEEL, 120}})
+    {
+        SCOPED_TRACE(wheel.xButton);
         seen.clear();
-        ASSERT_TRUE(kxtest::xdotool(std::string("click ") + xButton));
-        ASSERT_TRUE(pumpUntil([] { return firstSeen(WM_MOUSEWHEEL) != nullptr; }));
-        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(firstSeen(WM_MOUSEWHEEL)->wParam), delta);
+        ASSERT_TRUE(kxtest::xdotool(std::string("click ") + wheel.xButton));
+        ASSERT_TRUE(pumpUntil([&] { return firstSeen(wheel.message) != nullptr; }));
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(firstSeen(wheel.message)->wParam), wheel.delta);
+        EXPECT_EQ(firstSeen(wheel.other), nullptr);
     }
 }
 

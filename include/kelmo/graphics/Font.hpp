@@ -99,6 +99,11 @@ private:
     std::vector<std::uint8_t> fileData; // read by the face for as long as it lives
     std::unique_ptr<priv::FontFace> face;
     mutable std::map<std::uint32_t, std::unique_ptr<priv::FontPage>> pages;
+    // Unique to each load in the process: a text laid out with an earlier
+    // load lays itself out again.
+    std::uint64_t generation = 0;
+
+    friend class Text;
 };
 
 } // namespace kx

@@ -101,6 +101,7 @@ private:
     mutable std::vector<Vertex> vertices; // two triangles per glyph
     mutable FloatRect bounds;
     mutable bool geometryOutdated;
+    mutable std::uint64_t fontGeneration = 0; // the font's load the layout used
 };
 
 } // namespace kx

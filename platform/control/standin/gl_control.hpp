@@ -73,6 +73,13 @@ void rejectGlInteger(GLenum pname);
 // Both version queries rejected, the version string answered: an old driver.
 void emulateLegacyVersion(const char* versionString);
 
+// glCheckFramebufferStatusEXT answers `status` (GL_FRAMEBUFFER_UNSUPPORTED_EXT,
+// GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT, ...) instead of the driver; 0
+// gives the driver's answer back.
+void setGlFramebufferStatus(GLenum status);
+// The next glGetError of the calling thread's current context answers
+// `error` (each code once, as OpenGL keeps one flag per code).
+void raiseGlError(GLenum error);
 // wglGetProcAddress(name) answers `address` (0 for a missing function; 1, 2, 3
 // or -1 as some drivers do for functions they do not have).
 void setProcAddressAnswer(const char* name, std::intptr_t address);
@@ -151,6 +158,11 @@ int liveDrawingSurfaces();
 int pixelFormatWindows();
 // Contexts current on some thread.
 int currentRenderingContexts();
+// Framebuffer objects alive in all contexts, and in one. They belong to the
+// context that made them, as on real drivers: another context, even of the
+// same share group, cannot bind one (GL_INVALID_OPERATION) nor delete it.
+int liveFramebufferObjects();
+int contextFramebufferObjects(HGLRC context);
 // Whether objects made in one context are usable in the other.
 bool contextsShareObjects(HGLRC first, HGLRC second);
 // The window's swap interval (wglSwapIntervalEXT), 1 by default.
