@@ -95,7 +95,7 @@ TEST(Cursor, EachSystemCursorIsTheOneShownOverTheClientArea)
     EXPECT_EQ(errors.text(), "");
 }
 
-TEST(Cursor, ACustomCursorKeepsItsHotspotAndSizeAndGoesBackToTheArrowWhenDestroyed)
+TEST(Cursor, ACustomCursorKeepsItsPixelsAndHotspotAndGoesBackToTheArrowWhenDestroyed)
 {
     ErrCapture errors;
     kx::Window window(kx::VideoMode(200, 150, 32), "custom cursor");
@@ -128,7 +128,19 @@ TEST(Cursor, ACustomCursorKeepsItsHotspotAndSizeAndGoesBackToTheArrowWhenDestroy
                   static_cast<int>(sizeof colour));
         EXPECT_EQ(colour.bmWidth, 16);
         EXPECT_EQ(colour.bmHeight, 8);
-        EXPECT_EQ(colour.bmBitsPixel, 32);
+        ASSERT_EQ(colour.bmBitsPixel, 32);
+        // Each pixel given in R, G, B, A order, kept as 0xAARRGGBB.
+        std::uint32_t shownPixels[16 * 8] = {};
+        ASSERT_EQ(GetBitmapBits(info.hbmColor, sizeof shownPixels, shownPixels),
+                  static_cast<LONG>(sizeof shownPixels));
+        for (std::size_t i = 0; i < 16 * 8; ++i)
+        {
+            const std::uint8_t* rgba = &pixels[4 * i];
+            const std::uint32_t expected = std::uint32_t(rgba[3]) << 24 |
+                                           std::uint32_t(rgba[0]) << 16 |
+                                           std::uint32_t(rgba[1]) << 8 | rgba[2];
+            ASSERT_EQ(shownPixels[i], expected) << "pixel " << i;
+        }
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
     }
