@@ -6,6 +6,8 @@
 #include <kelmo/window/Event.hpp>
 #include <kelmo/window/Window.hpp>
 
+#include <windows.h>
+
 #include <functional>
 #include <vector>
 
@@ -189,6 +191,25 @@ TEST_F(JoystickEvents, WaitEventTakesAChangeThatCameBeforeItWasCalled)
     while (!isJoystickEvent(event.type));
     EXPECT_EQ(event.type, EventType::JoystickConnected);
     EXPECT_EQ(event.joystickConnect.joystickId, 4u);
+}
+
+TEST_F(JoystickEvents, AWindowTakenOverFromTheApplicationGetsNone)
+{
+    const HWND native = CreateWindowExW(0, L"STATIC", L"taken", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30,
+                                        nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(native, nullptr);
+    {
+        kx::Window taken(native);
+        standin::connectFakeJoystick(5, padWith(0x1, 65535));
+        standin::advanceCounter(501 * millisecond);
+        kx::Event event;
+        while (taken.pollEvent(event))
+            EXPECT_FALSE(isJoystickEvent(event.type)) << static_cast<int>(event.type);
+        const std::vector<Seen> seen = pollJoystickEvents();
+        ASSERT_EQ(seen.size(), 3u) << "the library's own window still hears of it";
+        EXPECT_EQ(seen[0].type, EventType::JoystickConnected);
+    }
+    DestroyWindow(native);
 }
 
 } // namespace
