@@ -1,11 +1,45 @@
 // A joystick monitor: one row per joystick slot, with a lamp that is green
 // when a joystick is connected, a bar per axis (its position from -100 to 100
-// from the bar's middle) and a dot per button, lit while held down. The names
-// of joysticks that come and go are written to standard output.
+// from the bar's middle) and a dot per button, lit while held down. The
+// window's joystick events are written to standard output: the joysticks
+// that come and go, their buttons, and axis moves of more than 5.
 #include <kelmo/Graphics.hpp>
 #include <kelmo/Window.hpp>
 
 #include <iostream>
+
+namespace
+{
+void printJoystickEvent(const kx::Event& event)
+{
+    switch (event.type)
+    {
+    case kx::EventType::JoystickConnected:
+        std::cout
+            << "joystick " << event.joystickConnect.joystickId << " connected: "
+            << kx::Joystick::getIdentification(event.joystickConnect.joystickId).name.toNarrow()
+            << std::endl;
+        break;
+    case kx::EventType::JoystickDisconnected:
+        std::cout << "joystick " << event.joystickConnect.joystickId << " gone" << std::endl;
+        break;
+    case kx::EventType::JoystickButtonPressed:
+    case kx::EventType::JoystickButtonReleased:
+        std::cout << "joystick " << event.joystickButton.joystickId << " button "
+                  << event.joystickButton.button
+                  << (event.type == kx::EventType::JoystickButtonPressed ? " down" : " up")
+                  << std::endl;
+        break;
+    case kx::EventType::JoystickMoved:
+        std::cout << "joystick " << event.joystickMove.joystickId << " axis "
+                  << static_cast<unsigned int>(event.joystickMove.axis) << " at "
+                  << event.joystickMove.position << std::endl;
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
 
 int main()
 {
@@ -14,8 +48,8 @@ int main()
     if (!window.isOpen())
         return 1;
     window.setFramerateLimit(30);
+    window.setJoystickThreshold(5.f);
 
-    bool wasConnected[kx::Joystick::Count] = {};
     kx::RectangleShape lamp(kx::Vector2f(20.f, 20.f));
     kx::RectangleShape bar;
     kx::CircleShape dot(4.f, 12);
@@ -28,6 +62,7 @@ int main()
             if (event.type == kx::EventType::Closed ||
                 (event.type == kx::EventType::KeyPressed && event.key.code == kx::Key::Escape))
                 window.close();
+            printJoystickEvent(event);
         }
         if (!window.isOpen())
             break;
@@ -37,11 +72,6 @@ int main()
         for (unsigned int j = 0; j < kx::Joystick::Count; ++j)
         {
             const bool connected = kx::Joystick::isConnected(j);
-            if (connected != wasConnected[j])
-                std::cout << "joystick " << j << (connected ? " connected: " : " gone: ")
-                          << kx::Joystick::getIdentification(j).name.toNarrow() << std::endl;
-            wasConnected[j] = connected;
-
             const float top = 10.f + rowHeight * static_cast<float>(j);
             lamp.setPosition(10.f, top + 5.f);
             lamp.setFillColor(connected ? kx::Color(60, 220, 90) : kx::Color(90, 40, 40));

@@ -206,6 +206,12 @@ void Window::setKeyRepeatEnabled(bool enabled)
         impl->setKeyRepeatEnabled(enabled);
 }
 
+void Window::setJoystickThreshold(float threshold)
+{
+    if (impl)
+        impl->setJoystickThreshold(threshold);
+}
+
 void Window::setMouseCursorVisible(bool visible)
 {
     if (impl)

@@ -89,11 +89,17 @@ public:
     bool waitEvent(Event& event);
     std::size_t queuedEventCount() const { return events.size(); }
 
-    // The joysticks as they were when this implementation was built; an
-    // index past the last joystick reads as a disconnected one.
+    // The joysticks as this window last reported them (from its
+    // construction until pollEvent or waitEvent looks again); an index past
+    // the last joystick reads as a disconnected one.
     const JoystickState& getJoystickState(unsigned index) const;
     // How far an axis must move to count as moved; 0.1 from the start.
     float getJoystickThreshold() const { return joystickThreshold; }
+    // Negative (or not a number) counts as 0.
+    void setJoystickThreshold(float threshold);
+    // Whether the library runs this window's message loop, which is what
+    // brings joystick events.
+    virtual bool ownsMessageLoop() const { return false; }
 
 protected:
     WindowImpl();
@@ -103,6 +109,10 @@ protected:
     void pushEvent(const Event& event);
 
 private:
+    // Queues the differences between the joysticks now and as last reported.
+    void processJoystickEvents();
+    void queueJoystickChanges(unsigned index, const JoystickState& now);
+
     std::deque<Event> events;
     std::array<JoystickState, Joystick::Count> joystickStates;
     float joystickThreshold = 0.1f;

@@ -41,6 +41,10 @@ public:
     bool hasFocus() const override;
     void processEvents() override;
     bool waitForMessage() override;
+    bool ownsMessageLoop() const override
+    {
+        return handle && !previousProcedure && !takeoverFailed;
+    }
     bool isFullscreen() const override { return fullscreen; }
     std::uint32_t getDesktopDepth() const override { return desktopDepth; }
 

@@ -48,6 +48,7 @@ public:
     bool hasFocus() const override;
     void processEvents() override;
     bool waitForMessage() override;
+    bool ownsMessageLoop() const override { return ownWindow && window != 0; }
     bool isFullscreen() const override { return fullscreen; }
 
     // The context configuration whose visual the window has; null when none

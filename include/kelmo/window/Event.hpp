@@ -3,6 +3,7 @@
 /// \file
 /// What happens to a window.
 
+#include <kelmo/window/Joystick.hpp>
 #include <kelmo/window/Keyboard.hpp>
 #include <kelmo/window/Mouse.hpp>
 
@@ -15,21 +16,26 @@ namespace kx
 ///        that holds the details.
 enum class EventType : std::uint32_t
 {
-    Closed = 0,               ///< The window was asked to close.
-    Resized = 1,              ///< The client area changed size (Event::size).
-    FocusLost = 2,            ///< The window lost the keyboard focus.
-    FocusGained = 3,          ///< The window gained the keyboard focus.
-    TextEntered = 4,          ///< A character was typed (Event::text).
-    KeyPressed = 5,           ///< A key went down, or repeated (Event::key).
-    KeyReleased = 6,          ///< A key went up (Event::key).
-    MouseWheelStepped = 7,    ///< The vertical wheel turned whole notches (Event::mouseWheel).
-    MouseWheelScrolled = 8,   ///< A wheel turned (Event::mouseWheelScroll).
-    MouseButtonPressed = 9,   ///< A button went down (Event::mouseButton).
-    MouseButtonReleased = 10, ///< A button went up (Event::mouseButton).
-    MouseMoved = 11,          ///< The cursor moved over the client area, or anywhere while
-                              ///< the window holds the mouse capture (Event::mouseMove).
-    MouseEntered = 12,        ///< The cursor entered the client area.
-    MouseLeft = 13            ///< The cursor left the client area.
+    Closed = 0,                  ///< The window was asked to close.
+    Resized = 1,                 ///< The client area changed size (Event::size).
+    FocusLost = 2,               ///< The window lost the keyboard focus.
+    FocusGained = 3,             ///< The window gained the keyboard focus.
+    TextEntered = 4,             ///< A character was typed (Event::text).
+    KeyPressed = 5,              ///< A key went down, or repeated (Event::key).
+    KeyReleased = 6,             ///< A key went up (Event::key).
+    MouseWheelStepped = 7,       ///< The vertical wheel turned whole notches (Event::mouseWheel).
+    MouseWheelScrolled = 8,      ///< A wheel turned (Event::mouseWheelScroll).
+    MouseButtonPressed = 9,      ///< A button went down (Event::mouseButton).
+    MouseButtonReleased = 10,    ///< A button went up (Event::mouseButton).
+    MouseMoved = 11,             ///< The cursor moved over the client area, or anywhere while
+                                 ///< the window holds the mouse capture (Event::mouseMove).
+    MouseEntered = 12,           ///< The cursor entered the client area.
+    MouseLeft = 13,              ///< The cursor left the client area.
+    JoystickConnected = 14,      ///< A joystick was plugged in (Event::joystickConnect).
+    JoystickDisconnected = 15,   ///< A joystick was unplugged (Event::joystickConnect).
+    JoystickButtonPressed = 16,  ///< A joystick button went down (Event::joystickButton).
+    JoystickButtonReleased = 17, ///< A joystick button went up (Event::joystickButton).
+    JoystickMoved = 18 ///< An axis moved past the window's threshold (Event::joystickMove).
 };
 
 /// \brief What happened to a window, taken with Window::pollEvent or
@@ -41,6 +47,12 @@ enum class EventType : std::uint32_t
 ///
 /// A window keeps the events it has not handed out yet in arrival order, up to
 /// 4096 of them: a program that does not read them loses the oldest first.
+///
+/// Joystick events come only to windows the library created: pollEvent, and
+/// waitEvent before it blocks and after each native message, compare the
+/// joysticks with what the window saw last. For each joystick in turn a
+/// connection comes before its buttons and axes; a disconnection comes last,
+/// after releases of the buttons that were still down.
 struct Event
 {
     /// \brief Details of EventType::Resized.
@@ -101,6 +113,29 @@ struct Event
         std::int32_t y; ///< Cursor y in client pixels.
     };
 
+    /// \brief Details of EventType::JoystickConnected and
+    ///        EventType::JoystickDisconnected.
+    struct JoystickConnectEvent
+    {
+        unsigned int joystickId; ///< The joystick, from 0 to Joystick::Count - 1.
+    };
+
+    /// \brief Details of EventType::JoystickButtonPressed and
+    ///        EventType::JoystickButtonReleased.
+    struct JoystickButtonEvent
+    {
+        unsigned int joystickId; ///< The joystick, from 0 to Joystick::Count - 1.
+        unsigned int button;     ///< The button, from 0 to Joystick::ButtonCount - 1.
+    };
+
+    /// \brief Details of EventType::JoystickMoved.
+    struct JoystickMoveEvent
+    {
+        unsigned int joystickId; ///< The joystick, from 0 to Joystick::Count - 1.
+        Joystick::Axis axis;     ///< The axis that moved.
+        float position;          ///< Its new position, from -100 to 100.
+    };
+
     EventType type; ///< What happened; selects the member of the union.
     union
     {
@@ -111,6 +146,9 @@ struct Event
         MouseButtonEvent mouseButton;           ///< For the two button events.
         MouseWheelEvent mouseWheel;             ///< For MouseWheelStepped.
         MouseWheelScrollEvent mouseWheelScroll; ///< For MouseWheelScrolled.
+        JoystickConnectEvent joystickConnect;   ///< For the two connection events.
+        JoystickButtonEvent joystickButton;     ///< For the two joystick button events.
+        JoystickMoveEvent joystickMove;         ///< For JoystickMoved.
     };
 };
 

@@ -230,6 +230,15 @@ public:
     /// \param enabled false to get one KeyPressed per press
     void setKeyRepeatEnabled(bool enabled);
 
+    /// \brief How far a joystick axis must move, on its -100 to 100 scale,
+    ///        for a JoystickMoved event (0.1 after create).
+    ///
+    /// A movement is measured from the position last reported, so a slow
+    /// drift is reported once it adds up to more than the threshold.
+    /// \param threshold the distance an axis must move past; a negative one
+    ///        counts as 0, which reports every change
+    void setJoystickThreshold(float threshold);
+
     /// \brief Shows or hides the mouse cursor over the client area.
     /// \param visible false to hide the cursor
     void setMouseCursorVisible(bool visible);
