@@ -212,6 +212,12 @@ void Window::setMouseCursorVisible(bool visible)
         impl->setMouseCursorVisible(visible);
 }
 
+void Window::setMouseCursorGrabbed(bool grabbed)
+{
+    if (impl)
+        impl->setMouseCursorGrabbed(grabbed);
+}
+
 void Window::requestFocus()
 {
     if (impl)

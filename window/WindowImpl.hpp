@@ -57,6 +57,8 @@ public:
     virtual void setIcon(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual void setMouseCursorVisible(bool visible) = 0;
+    // Keeps the pointer in the client area while the window has the focus.
+    virtual void setMouseCursorGrabbed(bool grabbed) = 0;
     virtual void setKeyRepeatEnabled(bool enabled) = 0;
     virtual void requestFocus() = 0;
     virtual bool hasFocus() const = 0;

@@ -35,6 +35,7 @@ public:
     void setIcon(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels) override;
     void setVisible(bool visible) override;
     void setMouseCursorVisible(bool visible) override;
+    void setMouseCursorGrabbed(bool grabbed) override;
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
     bool hasFocus() const override;
@@ -64,6 +65,8 @@ private:
     void cleanup();
     void switchFullscreen(bool active);
     void checkSize();
+    // Clips the cursor to the client area, or lets go of this window's clip.
+    void clipCursor(bool clipped);
     void trackMouse(DWORD flags);
     void processKey(EventType type, WPARAM wParam, LPARAM lParam);
     void processCharacter(WPARAM wParam, LPARAM lParam);
@@ -78,6 +81,8 @@ private:
     HCURSOR cursor = nullptr;
     HICON icon = nullptr;
     bool keyRepeatEnabled = true;
+    bool cursorGrabbed = false; // asked for
+    bool cursorClipped = false; // this window's clip is in force
     Vector2u lastSize;
     bool resizing = false;
     std::uint16_t pendingSurrogate = 0;

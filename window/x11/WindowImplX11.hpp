@@ -42,6 +42,7 @@ public:
     void setIcon(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels) override;
     void setVisible(bool visible) override;
     void setMouseCursorVisible(bool visible) override;
+    void setMouseCursorGrabbed(bool grabbed) override;
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
     bool hasFocus() const override;
@@ -66,6 +67,9 @@ private:
     void answerPing(const XClientMessageEvent& message);
     void processClientMessage(const XClientMessageEvent& message);
     void processFocus(const XFocusChangeEvent& event);
+    // Grabs the pointer, confined to the window, or lets go of this
+    // window's grab.
+    void holdPointer(bool held);
     void processKeyPress(XKeyEvent& event, bool filtered);
     void processKeyRelease(XKeyEvent& event);
     void processText(XKeyEvent& event);
@@ -91,6 +95,8 @@ private:
     XIC inputContext = nullptr;
     Cursor hiddenCursor = 0;
     bool keyRepeatEnabled = true;
+    bool pointerGrabbed = false; // asked for
+    bool pointerHeld = false;    // this window's grab is in force
     Vector2u lastSize;
     // The key codes held down, to tell repeated presses from first ones.
     std::bitset<256> keysDown;
