@@ -442,7 +442,9 @@ TEST(X11Input, AGrabbedPointerStaysInTheWindowWhileItHasTheFocus)
                       });
         EXPECT_TRUE(where) << step.what;
         if (step.confined)
+        {
             EXPECT_TRUE(inside(pointerOnScreen(test.display))) << step.what;
+        }
     }
     XDestroyWindow(test.display, other);
     XSync(test.display, False);

@@ -271,7 +271,9 @@ TEST(OwnWindowStandin, AGrabbedCursorStaysInTheClientAreaWhileTheWindowHasTheFoc
                             cursor.y >= client.top && cursor.y < client.bottom;
         EXPECT_EQ(inside, step.confined) << step.what << ": " << cursor.x << ", " << cursor.y;
         if (!step.confined)
+        {
             EXPECT_TRUE(cursor.x == 5 && cursor.y == 5) << step.what;
+        }
     }
     window.setMouseCursorGrabbed(true);
     window.close();
