@@ -15,7 +15,9 @@ wine_session_start() {
     # connections; up to 30 seconds are given for that.
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    # -noreset: a server that resets when its last client leaves refuses
+    # connections meanwhile.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
     XVFB_PID=$!
     local deadline=$((SECONDS + 30))
     while [ ! -s "$number_file" ] && [ $SECONDS -lt $deadline ]; do

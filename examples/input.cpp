@@ -2,7 +2,8 @@
 // moved events) and changes colour with each click (button events), a
 // paddle slides while the left or right arrow is held down (the keyboard's
 // state, read every frame), and a row of lamps counts the keys pressed (key
-// events). Closing the window or pressing Escape ends the program.
+// events), with a crosshair cursor over the window. Closing the window or
+// pressing Escape ends the program.
 #include <kelmo/Graphics.hpp>
 #include <kelmo/Window.hpp>
 
@@ -12,6 +13,11 @@ int main()
     if (!window.isOpen())
         return 1;
     window.setFramerateLimit(60);
+    // A crosshair over the window for aiming the ring; the window shows the
+    // arrow again if the cursor goes first.
+    kx::Cursor crosshair;
+    if (crosshair.loadFromSystem(kx::Cursor::Type::Crosshair))
+        window.setMouseCursor(crosshair);
 
     kx::CircleShape ring(18.f);
     ring.setOrigin(18.f, 18.f);

@@ -212,6 +212,12 @@ void Window::setMouseCursorVisible(bool visible)
         impl->setMouseCursorVisible(visible);
 }
 
+void Window::setMouseCursor(const Cursor& cursor)
+{
+    if (impl)
+        impl->setMouseCursor(cursor.impl);
+}
+
 void Window::setMouseCursorGrabbed(bool grabbed)
 {
     if (impl)

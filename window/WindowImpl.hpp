@@ -20,6 +20,7 @@ namespace kx
 {
 namespace priv
 {
+class CursorImpl;
 
 // The platform window behind a public window: the queue of translated events
 // and the native operations, which the window backend provides.
@@ -57,6 +58,8 @@ public:
     virtual void setIcon(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual void setMouseCursorVisible(bool visible) = 0;
+    // Null, or one that expires later, means the arrow.
+    virtual void setMouseCursor(std::weak_ptr<const CursorImpl> cursor) = 0;
     // Keeps the pointer in the client area while the window has the focus.
     virtual void setMouseCursorGrabbed(bool grabbed) = 0;
     virtual void setKeyRepeatEnabled(bool enabled) = 0;

@@ -7,6 +7,7 @@
 #include <kelmo/System.hpp>
 
 #include <kelmo/window/ContextSettings.hpp>
+#include <kelmo/window/Cursor.hpp>
 #include <kelmo/window/Event.hpp>
 #include <kelmo/window/GlResource.hpp>
 #include <kelmo/window/Joystick.hpp>

@@ -4,6 +4,7 @@
 // writes directly.
 #include "Bitmaps.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -199,4 +200,18 @@ KX_EXTERN_C int WINAPI GetObjectW(HANDLE object, int size, LPVOID buffer)
     described.bmBits = bitmap.section ? bitmap.bits.data() : nullptr;
     std::memcpy(buffer, &described, sizeof described);
     return sizeof(BITMAP);
+}
+
+// The bitmap's rows as it keeps them (for a device-dependent one, padded to
+// 16 bits), up to `size` bytes; the count copied, 0 for an unknown handle.
+KX_EXTERN_C LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits)
+{
+    std::lock_guard<std::mutex> guard(bitmaps().mutex);
+    auto found = bitmaps().byHandle.find(bitmap);
+    if (found == bitmaps().byHandle.end() || !bits || size <= 0)
+        return 0;
+    const std::vector<std::uint8_t>& rows = found->second.bits;
+    const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(size));
+    std::memcpy(bits, rows.data(), count);
+    return static_cast<LONG>(count);
 }

@@ -12,10 +12,10 @@
 set -uo pipefail
 program=$1 min_rms=$2 low=${3:-} high=${4:-}
 name=$(basename "$program")
-out="$(dirname "$program")/captures/$name.wav"
+out="$(dirname "$program")/captures/$name${KELMO_EXAMPLE_OUTPUT:+-$KELMO_EXAMPLE_OUTPUT}.wav"
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
-errors="$(dirname "$out")/$name-stderr.txt"
+errors="${out%.wav}-stderr.txt"
 if [ "${KELMO_EXAMPLE_OUTPUT:-}" = alsa ]; then
     config="$(dirname "$out")/$name-asound.conf"
     cat >"$config" <<CONFIG

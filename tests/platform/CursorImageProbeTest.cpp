@@ -87,6 +87,14 @@ TEST(CursorImageProbe, ACursorFromBitmapsKeepsItsHotspotAndSize)
               static_cast<int>(sizeof described));
     EXPECT_EQ(described.bmWidth, 16);
     EXPECT_EQ(described.bmHeight, 8);
+    // Its pixels are the ones given, alpha and all, rows from the top.
+    ASSERT_EQ(described.bmBitsPixel, 32);
+    std::uint32_t pixels[16 * 8] = {};
+    ASSERT_EQ(GetBitmapBits(read.hbmColor, sizeof pixels, pixels),
+              static_cast<LONG>(sizeof pixels));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(pixels[y * 16 + x], gradient(x, y)) << x << ", " << y;
     EXPECT_TRUE(DeleteObject(read.hbmColor));
     EXPECT_TRUE(DeleteObject(read.hbmMask));
 

@@ -26,6 +26,7 @@ public:
     void setIcon(std::uint32_t, std::uint32_t, const std::uint8_t*) override {}
     void setVisible(bool) override {}
     void setMouseCursorVisible(bool) override {}
+    void setMouseCursor(std::weak_ptr<const kx::priv::CursorImpl>) override {}
     void setMouseCursorGrabbed(bool) override {}
     void setKeyRepeatEnabled(bool) override {}
     void requestFocus() override {}

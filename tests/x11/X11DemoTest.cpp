@@ -227,7 +227,7 @@ public:
             dup2(devNull, 1);
             dup2(devNull, 2);
             execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(numberPipe[1]);

@@ -3,7 +3,10 @@
 # display number), then stops that server. Usage: with_private_x.sh <command...>
 set -uo pipefail
 number_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+# -noreset: by default the server resets when its last client leaves and
+# refuses connections meanwhile, so a program started just after another
+# ended could find no display.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 stop_xvfb() {
     kill "$xvfb_pid" 2>/dev/null

@@ -1,5 +1,7 @@
 #include "WindowImplWin32.hpp"
 
+#include "CursorImplWin32.hpp"
+
 #include "FullscreenMode.hpp"
 #include "JoystickImpl.hpp" // its getErrorString gives the system's text for any error code
 #include "WindowClass.hpp"
@@ -342,8 +344,28 @@ void WindowImplWin32::setVisible(bool visible)
 
 void WindowImplWin32::setMouseCursorVisible(bool visible)
 {
-    cursor = visible ? LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)) : nullptr;
-    SetCursor(cursor);
+    cursorVisible = visible;
+    SetCursor(shownCursor());
+}
+
+// Shown at once only when the pointer is over this window's client area;
+// elsewhere the next WM_SETCURSOR picks it up.
+void WindowImplWin32::setMouseCursor(std::weak_ptr<const CursorImpl> cursor)
+{
+    chosenCursor = std::move(cursor);
+    POINT pointer{};
+    if (GetCursorPos(&pointer) && WindowFromPoint(pointer) == handle &&
+        SendMessageW(handle, WM_NCHITTEST, 0, MAKELPARAM(pointer.x, pointer.y)) == HTCLIENT)
+        SetCursor(shownCursor());
+}
+
+HCURSOR WindowImplWin32::shownCursor() const
+{
+    if (!cursorVisible)
+        return nullptr;
+    if (const auto chosen = chosenCursor.lock())
+        return static_cast<const CursorImplWin32&>(*chosen).getHandle();
+    return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
 }
 
 void WindowImplWin32::setMouseCursorGrabbed(bool grabbed)
@@ -486,7 +508,7 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT)
-            SetCursor(cursor);
+            SetCursor(shownCursor());
         break;
     case WM_CLOSE:
     {

@@ -35,6 +35,7 @@ public:
     void setIcon(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels) override;
     void setVisible(bool visible) override;
     void setMouseCursorVisible(bool visible) override;
+    void setMouseCursor(std::weak_ptr<const CursorImpl> cursor) override;
     void setMouseCursorGrabbed(bool grabbed) override;
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
@@ -78,7 +79,11 @@ private:
     LONG_PTR previousProcedure = 0;
     // The window could not be taken over: it stays the application's alone.
     bool takeoverFailed = false;
-    HCURSOR cursor = nullptr;
+    // What WM_SETCURSOR shows over the client area: none when hidden, else
+    // the chosen cursor while it lives, else the arrow.
+    HCURSOR shownCursor() const;
+    bool cursorVisible = true;
+    std::weak_ptr<const CursorImpl> chosenCursor;
     HICON icon = nullptr;
     bool keyRepeatEnabled = true;
     bool cursorGrabbed = false; // asked for

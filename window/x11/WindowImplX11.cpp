@@ -3,6 +3,8 @@
 
 #include "WindowImplX11.hpp"
 
+#include "CursorImplX11.hpp"
+
 #include "Display.hpp"
 #include "KeySymbols.hpp"
 #include "ScreenModes.hpp"
@@ -477,14 +479,24 @@ void WindowImplX11::setVisible(bool visible)
 
 void WindowImplX11::setMouseCursorVisible(bool visible)
 {
+    cursorVisible = visible;
+    applyCursor();
+}
+
+void WindowImplX11::setMouseCursor(std::weak_ptr<const CursorImpl> cursor)
+{
+    chosenCursor = std::move(cursor);
+    applyCursor();
+}
+
+void WindowImplX11::applyCursor()
+{
     ::Display* connection = x11::display();
+    chosenShown = false;
     if (window == 0 || connection == nullptr)
         return;
-    if (visible)
-    {
-        XUndefineCursor(connection, window);
-    }
-    else
+    const auto chosen = chosenCursor.lock();
+    if (!cursorVisible)
     {
         if (hiddenCursor == 0)
         {
@@ -495,6 +507,15 @@ void WindowImplX11::setMouseCursorVisible(bool visible)
             XFreePixmap(connection, bitmap);
         }
         XDefineCursor(connection, window, hiddenCursor);
+    }
+    else if (chosen)
+    {
+        XDefineCursor(connection, window, static_cast<const CursorImplX11&>(*chosen).getHandle());
+        chosenShown = true;
+    }
+    else
+    {
+        XUndefineCursor(connection, window);
     }
     XFlush(connection);
 }
@@ -572,6 +593,9 @@ bool WindowImplX11::hasFocus() const
 // else reads: its events are taken here too.
 void WindowImplX11::processEvents()
 {
+    // The chosen cursor went: back to the arrow.
+    if (chosenShown && chosenCursor.expired())
+        applyCursor();
     if (window == 0)
         return;
     XEvent event;

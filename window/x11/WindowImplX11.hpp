@@ -42,6 +42,7 @@ public:
     void setIcon(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels) override;
     void setVisible(bool visible) override;
     void setMouseCursorVisible(bool visible) override;
+    void setMouseCursor(std::weak_ptr<const CursorImpl> cursor) override;
     void setMouseCursorGrabbed(bool grabbed) override;
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
@@ -93,7 +94,13 @@ private:
     Colormap colormap = 0;
     x11::ContextConfig config;
     XIC inputContext = nullptr;
-    Cursor hiddenCursor = 0;
+    ::Cursor hiddenCursor = 0;
+    // Defines what the window shows: nothing when hidden, else the chosen
+    // cursor while it lives, else the parent's (the arrow).
+    void applyCursor();
+    bool cursorVisible = true;
+    std::weak_ptr<const CursorImpl> chosenCursor;
+    bool chosenShown = false;
     bool keyRepeatEnabled = true;
     bool pointerGrabbed = false; // asked for
     bool pointerHeld = false;    // this window's grab is in force

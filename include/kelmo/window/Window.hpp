@@ -10,6 +10,7 @@
 #include <kelmo/system/String.hpp>
 #include <kelmo/system/Time.hpp>
 #include <kelmo/window/ContextSettings.hpp>
+#include <kelmo/window/Cursor.hpp>
 #include <kelmo/window/Event.hpp>
 #include <kelmo/window/GlResource.hpp>
 #include <kelmo/window/VideoMode.hpp>
@@ -232,6 +233,15 @@ public:
     /// \brief Shows or hides the mouse cursor over the client area.
     /// \param visible false to hide the cursor
     void setMouseCursorVisible(bool visible);
+
+    /// \brief Shows `cursor` over the client area (while the cursor is
+    ///        visible; the arrow after create).
+    ///
+    /// The window keeps no copy: the cursor must outlive its use. Once it is
+    /// destroyed or loaded again, the window shows the arrow. An empty cursor
+    /// gives the arrow too.
+    /// \param cursor the cursor to show
+    void setMouseCursor(const Cursor& cursor);
 
     /// \brief Keeps the mouse cursor inside the client area, or lets it go.
     ///

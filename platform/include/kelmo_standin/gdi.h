@@ -222,6 +222,7 @@ HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void
                                 HANDLE section, DWORD offset);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 int WINAPI GetObjectW(HANDLE object, int size, LPVOID buffer);
+LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits);
 
 KX_END_DECLS
 
