@@ -13,9 +13,11 @@
 
 #include <kelmo/window/ContextSettings.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
+#include <kelmo/window/VideoMode.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kx::priv
 {
@@ -24,6 +26,10 @@ class WindowImpl;
 
 namespace backend
 {
+
+// The fullscreen modes the display offers, in any order and possibly with
+// repeats; empty when the query fails.
+std::vector<VideoMode> getDisplayModes();
 
 // OpenGL contexts. `shared` is the library's hidden shared context (null
 // while that one itself is made); every context shares its objects.

@@ -224,6 +224,12 @@ void Window::setMouseCursor(const Cursor& cursor)
         impl->setMouseCursor(cursor.impl);
 }
 
+void Window::setMouseCursorGrabbed(bool grabbed)
+{
+    if (impl)
+        impl->setMouseCursorGrabbed(grabbed);
+}
+
 void Window::requestFocus()
 {
     if (impl)

@@ -60,6 +60,8 @@ public:
     virtual void setMouseCursorVisible(bool visible) = 0;
     // Null, or one that expires later, means the arrow.
     virtual void setMouseCursor(std::weak_ptr<const CursorImpl> cursor) = 0;
+    // Keeps the pointer in the client area while the window has the focus.
+    virtual void setMouseCursorGrabbed(bool grabbed) = 0;
     virtual void setKeyRepeatEnabled(bool enabled) = 0;
     virtual void requestFocus() = 0;
     virtual bool hasFocus() const = 0;

@@ -11,7 +11,10 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -51,14 +54,17 @@ struct TestOutput
         return size;
     }
 
-    // Adds a mode of that size to the output; false where the server refuses.
-    bool addMode(unsigned width, unsigned height)
+    // Adds a mode of that size and rate to the output; false where the server
+    // refuses.
+    bool addMode(unsigned width, unsigned height, unsigned long rate = 60)
     {
         XRRModeInfo mode{};
-        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        std::string name = std::to_string(width) + "x" + std::to_string(height);
+        if (rate != 60)
+            name += "_" + std::to_string(rate);
         mode.width = width;
         mode.height = height;
-        mode.dotClock = 60ul * (width + 160) * (height + 30);
+        mode.dotClock = rate * (width + 160) * (height + 30);
         mode.hSyncStart = width + 48;
         mode.hSyncEnd = width + 80;
         mode.hTotal = width + 160;
@@ -75,6 +81,22 @@ struct TestOutput
             XRRAddOutputMode(display, output, id);
         XSync(display, False);
         return id != 0 && failed == 0;
+    }
+
+    // The sizes of the output's modes as the server lists them, repeats kept.
+    std::vector<kx::Vector2u> modeSizes() const
+    {
+        XRRScreenResources* now = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+        XRROutputInfo* info = XRRGetOutputInfo(display, now, output);
+        std::vector<kx::Vector2u> sizes;
+        for (int i = 0; info && i < info->nmode; ++i)
+            for (int m = 0; m < now->nmode; ++m)
+                if (now->modes[m].id == info->modes[i])
+                    sizes.emplace_back(now->modes[m].width, now->modes[m].height);
+        if (info)
+            XRRFreeOutputInfo(info);
+        XRRFreeScreenResources(now);
+        return sizes;
     }
 
     Display* display;
@@ -186,4 +208,42 @@ TEST(X11Fullscreen, ModeSwitchIsUndoneOnFocusLossAndOnClose)
     EXPECT_EQ(output.currentSize(), desktop);
 }
 
+// The output's modes at the screen's depth (24 bits of colour on Xvfb, which
+// count 32), each size once however many rates it has, the largest first.
+TEST(X11Fullscreen, ModesAreTheOutputsSizesAtTheScreensDepth)
+{
+    TestDisplay test;
+    TestOutput output(test.display);
+    if (output.output == 0 || !output.addMode(1024, 768) || !output.addMode(1024, 768, 75) ||
+        !output.addMode(640, 480))
+        GTEST_SKIP() << "the X server does not take a new mode";
+    std::vector<kx::Vector2u> sizes = output.modeSizes();
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), kx::Vector2u(1024, 768)), 2);
+    std::sort(sizes.begin(), sizes.end(),
+              [](const kx::Vector2u& a, const kx::Vector2u& b)
+              { return std::tie(a.x, a.y) > std::tie(b.x, b.y); });
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    std::vector<kx::VideoMode> expected;
+    for (const kx::Vector2u& size : sizes)
+        expected.emplace_back(size.x, size.y, 32);
+
+    const std::vector<kx::VideoMode> modes = kx::VideoMode::getFullscreenModes();
+    EXPECT_EQ(modes, expected);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.front(), kx::VideoMode(1920, 1080, 32));
+
+    struct Case
+    {
+        kx::VideoMode mode;
+        bool valid;
+    };
+    const Case cases[] = {
+        {{1920, 1080, 32}, true}, {{1024, 768, 32}, true},  {{640, 480, 32}, true},
+        {{1024, 768, 16}, false}, {{1024, 768, 24}, false}, {{768, 1024, 32}, false},
+        {{1000, 700, 32}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mode.isValid(), c.valid)
+            << c.mode.width << " x " << c.mode.height << " x " << c.mode.bitsPerPixel;
+}
 } // namespace

@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace
@@ -365,4 +366,87 @@ TEST(X11WindowManager, ExternalResizeGivesResized)
     EXPECT_EQ(window.getSize(), kx::Vector2u(260, 140));
 }
 
+// Where the pointer is on the screen.
+kx::Vector2i pointerOnScreen(Display* display)
+{
+    Window root = 0;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
+                  &mask);
+    return kx::Vector2i(x, y);
+}
+
+// A grabbed pointer sent to the screen's corner stays in the window while it
+// has the focus; with the focus elsewhere it goes there, and the grab comes
+// back with the focus.
+TEST(X11Input, AGrabbedPointerStaysInTheWindowWhileItHasTheFocus)
+{
+    FocusedWindow focused;
+    ASSERT_TRUE(focused.viewable && focused.focused);
+    TestDisplay& test = focused.test;
+    kx::Window& window = focused.window;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window other =
+        XCreateWindow(test.display, DefaultRootWindow(test.display), 0, 0, 10, 10, 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(test.display, other);
+    XSync(test.display, False);
+    auto focusOn = [&](Window target, kx::EventType heard)
+    {
+        focused.events.clear();
+        XSetInputFocus(test.display, target, RevertToPointerRoot, CurrentTime);
+        XSync(test.display, False);
+        ASSERT_TRUE(
+            pumpUntil(window, focused.events, [&] { return findEvent(focused.events, heard); }));
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool confined;
+    };
+    const Step steps[] = {
+        {"grabbed", [&] { window.setMouseCursorGrabbed(true); }, true},
+        {"focus elsewhere", [&] { focusOn(other, kx::EventType::FocusLost); }, false},
+        {"focus back", [&] { focusOn(window.getSystemHandle(), kx::EventType::FocusGained); },
+         true},
+        {"let go", [&] { window.setMouseCursorGrabbed(false); }, false},
+    };
+    const kx::Vector2i corner(2, 3);
+    for (const Step& step : steps)
+    {
+        step.act();
+        const kx::Vector2i origin = window.getPosition();
+        const kx::Vector2i size(window.getSize());
+        auto inside = [&](kx::Vector2i p)
+        {
+            return p.x >= origin.x && p.x < origin.x + size.x && p.y >= origin.y &&
+                   p.y < origin.y + size.y;
+        };
+        // The library's connection may still be sending its request: the
+        // pointer is sent again until it is where it should be.
+        const bool where =
+            pumpUntil(window, focused.events,
+                      [&]
+                      {
+                          XTestFakeMotionEvent(test.display, -1, corner.x, corner.y, 0);
+                          XSync(test.display, False);
+                          const kx::Vector2i p = pointerOnScreen(test.display);
+                          return step.confined ? inside(p) : p == corner;
+                      });
+        EXPECT_TRUE(where) << step.what;
+        if (step.confined)
+        {
+            EXPECT_TRUE(inside(pointerOnScreen(test.display))) << step.what;
+        }
+    }
+    XDestroyWindow(test.display, other);
+    XSync(test.display, False);
+}
 } // namespace

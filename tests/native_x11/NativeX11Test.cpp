@@ -127,6 +127,67 @@ TEST(X11Window, OwnWindowIsCentredWithTheExactClientSize)
     EXPECT_EQ(window.getSize(), kx::Vector2u(120, 90));
 }
 
+bool isViewable(const TestDisplay& test, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(test.display, window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+Window serverFocus(const TestDisplay& test)
+{
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(test.display, &focused, &revert);
+    return focused;
+}
+
+// Without a window manager the window takes the focus itself; the one that
+// had it hears that it lost it.
+TEST(X11Window, FocusGoesToTheWindowThatAsksForIt)
+{
+    TestDisplay test;
+    kx::Window first(kx::VideoMode(120, 90, 32), "first");
+    kx::Window second(kx::VideoMode(120, 90, 32), "second");
+    std::vector<kx::Event> firstEvents;
+    std::vector<kx::Event> secondEvents;
+    ASSERT_TRUE(pumpUntil(first, firstEvents,
+                          [&]
+                          {
+                              return isViewable(test, first.getSystemHandle()) &&
+                                     isViewable(test, second.getSystemHandle());
+                          }));
+    struct Case
+    {
+        kx::Window* asking;
+        std::vector<kx::Event>* askingEvents;
+        kx::Window* other;
+        std::vector<kx::Event>* otherEvents;
+    };
+    const Case cases[] = {
+        {&second, &secondEvents, &first, &firstEvents},
+        {&first, &firstEvents, &second, &secondEvents},
+        {&second, &secondEvents, &first, &firstEvents},
+    };
+    for (const Case& c : cases)
+    {
+        c.asking->requestFocus();
+        EXPECT_TRUE(pumpUntil(*c.asking, *c.askingEvents,
+                              [&] {
+                                  return c.asking->hasFocus() &&
+                                         findEvent(*c.askingEvents, kx::EventType::FocusGained);
+                              }))
+            << c.asking->getSystemHandle();
+        EXPECT_EQ(serverFocus(test), c.asking->getSystemHandle());
+        EXPECT_FALSE(c.other->hasFocus());
+        c.askingEvents->clear();
+        c.otherEvents->clear();
+    }
+    EXPECT_TRUE(pumpUntil(first, firstEvents,
+                          [&] { return findEvent(firstEvents, kx::EventType::FocusLost); }))
+        << "the first window lost the focus to the second";
+}
+
 TEST(X11Window, TitleIconAndProtocolsAreSet)
 {
     TestDisplay test;

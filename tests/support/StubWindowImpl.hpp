@@ -27,6 +27,7 @@ public:
     void setVisible(bool) override {}
     void setMouseCursorVisible(bool) override {}
     void setMouseCursor(std::weak_ptr<const kx::priv::CursorImpl>) override {}
+    void setMouseCursorGrabbed(bool) override {}
     void setKeyRepeatEnabled(bool) override {}
     void requestFocus() override {}
     bool hasFocus() const override { return false; }

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -797,4 +798,67 @@ TEST(OwnWindow, AClassOfTheSameNameKeepsTheWindowClosed)
     EXPECT_EQ(errors.text(), "");
 }
 
+bool sameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A grabbed cursor stays in the client area wherever it is sent, the area
+// following the window, while the window has the focus; elsewhere it is
+// free, and the grab comes back with the focus.
+TEST(OwnWindow, AGrabbedCursorStaysInTheClientAreaWhileTheWindowHasTheFocus)
+{
+    ErrCapture errors;
+    kx::Window window(kx::VideoMode(200, 150, 32), "grab");
+    kx::Window other(kx::VideoMode(100, 100, 32), "other");
+    const HWND handle = window.getSystemHandle();
+    window.requestFocus();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool confined;
+    };
+    const Step steps[] = {
+        {"grabbed", [&] { window.setMouseCursorGrabbed(true); }, true},
+        {"moved", [&] { window.setPosition(kx::Vector2i(300, 200)); }, true},
+        {"resized", [&] { window.setSize(kx::Vector2u(320, 240)); }, true},
+        {"focus elsewhere", [&] { other.requestFocus(); }, false},
+        {"focus back", [&] { window.requestFocus(); }, true},
+        {"let go", [&] { window.setMouseCursorGrabbed(false); }, false},
+        {"focus while let go",
+         [&]
+         {
+             other.requestFocus();
+             window.requestFocus();
+         },
+         false},
+    };
+    const RECT desktop{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (const Step& step : steps)
+    {
+        step.act();
+        pollFor(window, 20);
+        const RECT client = clientOnScreen(handle);
+        RECT clip{};
+        ASSERT_TRUE(GetClipCursor(&clip));
+        EXPECT_TRUE(sameRect(clip, step.confined ? client : desktop)) << step.what;
+        SetCursorPos(5, 5);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        const bool inside = cursor.x >= client.left && cursor.x < client.right &&
+                            cursor.y >= client.top && cursor.y < client.bottom;
+        EXPECT_EQ(inside, step.confined) << step.what << ": " << cursor.x << ", " << cursor.y;
+        if (!step.confined)
+        {
+            EXPECT_TRUE(cursor.x == 5 && cursor.y == 5) << step.what;
+        }
+    }
+    window.setMouseCursorGrabbed(true);
+    window.close();
+    RECT clip{};
+    GetClipCursor(&clip);
+    EXPECT_TRUE(sameRect(clip, desktop)) << "a closed window lets go";
+    EXPECT_EQ(errors.text(), "");
+}
 } // namespace

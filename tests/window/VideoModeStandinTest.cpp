@@ -1,5 +1,6 @@
 #include <kelmo/window/VideoMode.hpp>
 
+#include <standin/failure_control.hpp>
 #include <standin/window_control.hpp>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ protected:
         standin::setDisplaySizes({});
         standin::setDesktopSize(1920, 1080);
         standin::setDesktopDepth(32);
+        standin::resetSystemFailures();
     }
 };
 
@@ -93,5 +95,50 @@ TEST_F(DesktopMode, AChangeFromOutsideIsTheModeToReturnTo)
     mode.dmSize = sizeof(mode);
     ASSERT_TRUE(EnumDisplaySettingsW(nullptr, 0, &mode));
     EXPECT_EQ(1280u, mode.dmPelsWidth) << "by default the display offers its own size";
+}
+
+// The sizes come in any order and may repeat; the list has each mode once,
+// by width, then height, then depth, largest first.
+TEST_F(DesktopMode, FullscreenModesAreTheDisplaysSortedBestFirst)
+{
+    standin::setDisplaySizes(
+        {SIZE{800, 600}, SIZE{1920, 1080}, SIZE{1280, 1024}, SIZE{1280, 720}, SIZE{800, 600}});
+    const std::vector<kx::VideoMode> expected = {
+        {1920, 1080, 32}, {1920, 1080, 16}, {1920, 1080, 8}, {1280, 1024, 32},
+        {1280, 1024, 16}, {1280, 1024, 8},  {1280, 720, 32}, {1280, 720, 16},
+        {1280, 720, 8},   {800, 600, 32},   {800, 600, 16},  {800, 600, 8},
+    };
+    EXPECT_EQ(kx::VideoMode::getFullscreenModes(), expected);
+
+    standin::setDisplaySizes({});
+    const std::vector<kx::VideoMode> own = {{1920, 1080, 32}, {1920, 1080, 16}, {1920, 1080, 8}};
+    EXPECT_EQ(kx::VideoMode::getFullscreenModes(), own) << "by default the desktop's size alone";
+}
+
+TEST_F(DesktopMode, AModeIsValidWhenTheDisplayOffersIt)
+{
+    standin::setDisplaySizes({SIZE{1920, 1080}, SIZE{1024, 768}});
+    struct Case
+    {
+        kx::VideoMode mode;
+        bool valid;
+    };
+    const Case cases[] = {
+        {{1920, 1080, 32}, true}, {{1024, 768, 8}, true},   {{1024, 768, 16}, true},
+        {{1024, 768, 24}, false}, {{768, 1024, 32}, false}, {{1024, 767, 32}, false},
+        {{800, 600, 32}, false},  {{0, 0, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mode.isValid(), c.valid)
+            << c.mode.width << " x " << c.mode.height << " x " << c.mode.bitsPerPixel;
+    standin::setDisplaySizes({SIZE{1920, 1080}});
+    EXPECT_FALSE(kx::VideoMode(1024, 768, 32).isValid()) << "asked afresh";
+}
+
+TEST_F(DesktopMode, NoModesWhenTheDisplayCannotBeQueried)
+{
+    standin::failSystemCall("EnumDisplaySettingsW", ERROR_INVALID_PARAMETER);
+    EXPECT_TRUE(kx::VideoMode::getFullscreenModes().empty());
+    EXPECT_FALSE(kx::VideoMode(1920, 1080, 32).isValid());
 }
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 TEST(VideoMode, StoresWhatItIsGiven)
@@ -24,5 +26,27 @@ TEST(VideoMode, DesktopModeIsTheCurrentDisplayMode)
 {
     EXPECT_EQ(kx::VideoMode(1920, 1080, 32), kx::VideoMode::getDesktopMode());
     EXPECT_EQ(kx::VideoMode(640, 480).bitsPerPixel, 32u) << "the desktop's depth";
+}
+
+// Whatever the display offers: each mode once, the best first, the desktop's
+// own among them, and each one valid.
+TEST(VideoMode, FullscreenModesAreSortedDistinctAndValid)
+{
+    const std::vector<kx::VideoMode> modes = kx::VideoMode::getFullscreenModes();
+    ASSERT_FALSE(modes.empty());
+    for (std::size_t i = 1; i < modes.size(); ++i)
+    {
+        const kx::VideoMode& a = modes[i - 1];
+        const kx::VideoMode& b = modes[i];
+        EXPECT_GT(std::tie(a.width, a.height, a.bitsPerPixel),
+                  std::tie(b.width, b.height, b.bitsPerPixel))
+            << "mode " << i << " is " << b.width << " x " << b.height << " x " << b.bitsPerPixel;
+    }
+    const kx::VideoMode desktop = kx::VideoMode::getDesktopMode();
+    EXPECT_TRUE(desktop.isValid());
+    for (const kx::VideoMode& mode : modes)
+        EXPECT_TRUE(mode.isValid()) << mode.width << " x " << mode.height;
+    EXPECT_FALSE(kx::VideoMode().isValid());
+    EXPECT_FALSE(kx::VideoMode(desktop.width + 1, desktop.height, desktop.bitsPerPixel).isValid());
 }
 } // namespace

@@ -368,6 +368,32 @@ HCURSOR WindowImplWin32::shownCursor() const
     return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
 }
 
+void WindowImplWin32::setMouseCursorGrabbed(bool grabbed)
+{
+    cursorGrabbed = grabbed;
+    clipCursor(grabbed && GetFocus() == handle);
+}
+
+// The clip is the whole desktop's again only when it was this window's: the
+// program's other windows may hold their own.
+void WindowImplWin32::clipCursor(bool clipped)
+{
+    if (!clipped)
+    {
+        if (cursorClipped)
+            ClipCursor(nullptr);
+        cursorClipped = false;
+        return;
+    }
+    RECT area{};
+    GetClientRect(handle, &area);
+    POINT corners[2] = {{area.left, area.top}, {area.right, area.bottom}};
+    ClientToScreen(handle, &corners[0]);
+    ClientToScreen(handle, &corners[1]);
+    const RECT onScreen{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    cursorClipped = ClipCursor(&onScreen) != FALSE;
+}
+
 void WindowImplWin32::setKeyRepeatEnabled(bool enabled)
 {
     keyRepeatEnabled = enabled;
@@ -440,6 +466,7 @@ void WindowImplWin32::dispatch(const MSG& message)
 void WindowImplWin32::cleanup()
 {
     setMouseCursorVisible(true);
+    clipCursor(false);
     trackMouse(TME_CANCEL);
     ReleaseCapture();
 }
@@ -493,6 +520,12 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED && !resizing)
             checkSize();
+        if (cursorClipped)
+            clipCursor(true);
+        break;
+    case WM_MOVE:
+        if (cursorClipped)
+            clipCursor(true);
         break;
     case WM_ENTERSIZEMOVE:
         resizing = true;
@@ -516,6 +549,8 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     {
+        if (cursorGrabbed)
+            clipCursor(message == WM_SETFOCUS);
         Event event;
         event.type = message == WM_SETFOCUS ? EventType::FocusGained : EventType::FocusLost;
         pushEvent(event);

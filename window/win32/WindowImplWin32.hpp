@@ -36,6 +36,7 @@ public:
     void setVisible(bool visible) override;
     void setMouseCursorVisible(bool visible) override;
     void setMouseCursor(std::weak_ptr<const CursorImpl> cursor) override;
+    void setMouseCursorGrabbed(bool grabbed) override;
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
     bool hasFocus() const override;
@@ -69,6 +70,8 @@ private:
     void cleanup();
     void switchFullscreen(bool active);
     void checkSize();
+    // Clips the cursor to the client area, or lets go of this window's clip.
+    void clipCursor(bool clipped);
     void trackMouse(DWORD flags);
     void processKey(EventType type, WPARAM wParam, LPARAM lParam);
     void processCharacter(WPARAM wParam, LPARAM lParam);
@@ -87,6 +90,8 @@ private:
     std::weak_ptr<const CursorImpl> chosenCursor;
     HICON icon = nullptr;
     bool keyRepeatEnabled = true;
+    bool cursorGrabbed = false; // asked for
+    bool cursorClipped = false; // this window's clip is in force
     Vector2u lastSize;
     bool resizing = false;
     std::uint16_t pendingSurrogate = 0;

@@ -154,6 +154,23 @@ VideoMode ScreenModes::desktopMode()
                      static_cast<std::uint32_t>(screenHeight()), screenBitsPerPixel());
 }
 
+std::vector<VideoMode> ScreenModes::fullscreenModes()
+{
+    if (display() == nullptr)
+        return {};
+    if (!hasRandr())
+        return {desktopMode()};
+    std::vector<VideoMode> modes;
+    Output output;
+    for (int i = 0; output.info && i < output.info->nmode; ++i)
+    {
+        const XRRModeInfo* mode = modeInfo(output.resources, output.info->modes[i]);
+        if (mode && !(mode->modeFlags & RR_Interlace))
+            modes.emplace_back(mode->width, mode->height, screenBitsPerPixel());
+    }
+    return modes;
+}
+
 bool ScreenModes::enter(const void* owner, VideoMode mode)
 {
     Lock lock(switchMutex());

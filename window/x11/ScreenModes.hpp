@@ -2,6 +2,8 @@
 
 #include <kelmo/window/VideoMode.hpp>
 
+#include <vector>
+
 namespace kx::priv::x11
 {
 
@@ -15,6 +17,10 @@ public:
     // The primary output's current mode; the screen's size where XRandR is
     // missing. 24 bits of colour count 32 bits per pixel.
     static VideoMode desktopMode();
+    // The sizes of the primary output's modes a switch can use (not
+    // interlaced), at the screen's depth, possibly repeated; the desktop's
+    // mode alone where XRandR is missing, nothing without a display.
+    static std::vector<VideoMode> fullscreenModes();
 
     // Switches the output to the mode for `owner` (nothing to switch when it
     // is the current one); false, with the reason on the error stream, when

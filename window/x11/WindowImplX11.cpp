@@ -317,6 +317,7 @@ WindowImplX11::~WindowImplX11()
     ::Display* connection = x11::display();
     if (window == 0 || connection == nullptr)
         return;
+    holdPointer(false);
     if (!ownWindow)
     {
         if (inputContext)
@@ -526,6 +527,34 @@ void WindowImplX11::setKeyRepeatEnabled(bool enabled)
 
 // Through the window manager where it takes such requests; otherwise the
 // window is raised and given the focus directly (refused while unmapped).
+void WindowImplX11::setMouseCursorGrabbed(bool grabbed)
+{
+    pointerGrabbed = grabbed;
+    holdPointer(grabbed && hasFocus());
+}
+
+// The grab confines the pointer to the window; its events still go where
+// they would without it (owner_events), so other windows of the program
+// keep theirs.
+void WindowImplX11::holdPointer(bool held)
+{
+    ::Display* connection = x11::display();
+    if (window == 0 || connection == nullptr || held == pointerHeld)
+        return;
+    if (held)
+        pointerHeld =
+            XGrabPointer(connection, window, True,
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                             LeaveWindowMask,
+                         GrabModeAsync, GrabModeAsync, window, None, CurrentTime) == GrabSuccess;
+    else
+    {
+        XUngrabPointer(connection, CurrentTime);
+        pointerHeld = false;
+    }
+    XFlush(connection);
+}
+
 void WindowImplX11::requestFocus()
 {
     ::Display* connection = x11::display();
@@ -644,6 +673,8 @@ void WindowImplX11::processFocus(const XFocusChangeEvent& event)
     if (event.mode == NotifyGrab || event.mode == NotifyUngrab || event.detail == NotifyPointer)
         return;
     const bool gained = event.type == FocusIn;
+    if (pointerGrabbed)
+        holdPointer(gained);
     if (inputContext)
         (gained ? XSetICFocus : XUnsetICFocus)(inputContext);
     // Keys let go elsewhere send no release here.

@@ -43,6 +43,7 @@ public:
     void setVisible(bool visible) override;
     void setMouseCursorVisible(bool visible) override;
     void setMouseCursor(std::weak_ptr<const CursorImpl> cursor) override;
+    void setMouseCursorGrabbed(bool grabbed) override;
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
     bool hasFocus() const override;
@@ -68,6 +69,9 @@ private:
     void answerPing(const XClientMessageEvent& message);
     void processClientMessage(const XClientMessageEvent& message);
     void processFocus(const XFocusChangeEvent& event);
+    // Grabs the pointer, confined to the window, or lets go of this
+    // window's grab.
+    void holdPointer(bool held);
     void processKeyPress(XKeyEvent& event, bool filtered);
     void processKeyRelease(XKeyEvent& event);
     void processText(XKeyEvent& event);
@@ -99,6 +103,8 @@ private:
     std::weak_ptr<const CursorImpl> chosenCursor;
     bool chosenShown = false;
     bool keyRepeatEnabled = true;
+    bool pointerGrabbed = false; // asked for
+    bool pointerHeld = false;    // this window's grab is in force
     Vector2u lastSize;
     // The key codes held down, to tell repeated presses from first ones.
     std::bitset<256> keysDown;

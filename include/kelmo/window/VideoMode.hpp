@@ -6,6 +6,7 @@
 #include <kelmo/window/Export.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace kx
 {
@@ -30,6 +31,18 @@ public:
     /// \brief The desktop's current mode, queried afresh on every call.
     /// \return the mode; 0 × 0 pixels at 0 bits per pixel when the query fails
     static VideoMode getDesktopMode();
+
+    /// \brief The modes a fullscreen window can use, queried afresh on every
+    /// call.
+    ///
+    /// Each mode appears once, the best first: larger widths, then larger
+    /// heights, then larger depths come earlier.
+    /// \return the modes; empty when the display cannot be queried
+    static std::vector<VideoMode> getFullscreenModes();
+
+    /// \brief Whether this mode is one a fullscreen window can use.
+    /// \return true when getFullscreenModes() lists the mode
+    bool isValid() const;
 
     /// \brief Width in pixels.
     std::uint32_t width = 0;

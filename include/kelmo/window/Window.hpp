@@ -252,6 +252,15 @@ public:
     /// \param cursor the cursor to show
     void setMouseCursor(const Cursor& cursor);
 
+    /// \brief Keeps the mouse cursor inside the client area, or lets it go.
+    ///
+    /// The cursor is held while the window has the keyboard focus: it is let
+    /// go when the focus moves elsewhere and held again when it comes back,
+    /// and the area follows the window when it moves or changes size. Off
+    /// after create.
+    /// \param grabbed true to keep the cursor inside
+    void setMouseCursorGrabbed(bool grabbed);
+
     /// \brief Brings the window to the front with the keyboard focus.
     ///
     /// When another program's window is in front, Windows does not allow
