@@ -401,5 +401,24 @@ bool GlContext::activate(bool active)
     return true;
 }
 
+void GlContext::nextVersionToTry(std::uint32_t requestedFlags)
+{
+    if (settings.contextFlags != ContextSettings::Default)
+    {
+        settings.contextFlags = ContextSettings::Default;
+        return;
+    }
+    if (settings.minorVersion > 0)
+    {
+        --settings.minorVersion;
+    }
+    else
+    {
+        --settings.majorVersion;
+        settings.minorVersion = 9;
+    }
+    settings.contextFlags = requestedFlags;
+}
+
 } // namespace priv
 } // namespace kx

@@ -95,6 +95,10 @@ public:
 protected:
     GlContext() = default;
 
+    // After the driver refused a versioned context: the same version without
+    // its flags first, then the next lower version with the flags asked for.
+    void nextVersionToTry(std::uint32_t requestedFlags);
+
     // What the context actually is.
     ContextSettings settings;
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-// Framebuffer states as the EXT_framebuffer_object specification numbers them.
+// Framebuffer states with the values EXT_framebuffer_object gives them.
 constexpr GLenum incompleteAttachment = 0x8CD6;
 constexpr GLenum unsupported = 0x8CDD;
 

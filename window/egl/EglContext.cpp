@@ -302,21 +302,7 @@ bool EglContext::createVersionedContext(EGLContext sharedContext, std::uint32_t 
         context = eglCreateContext(display(), config, sharedContext, attributes);
         if (context != EGL_NO_CONTEXT)
             return true;
-        if (settings.contextFlags != ContextSettings::Default)
-        {
-            settings.contextFlags = ContextSettings::Default;
-            continue;
-        }
-        if (settings.minorVersion > 0)
-        {
-            --settings.minorVersion;
-        }
-        else
-        {
-            --settings.majorVersion;
-            settings.minorVersion = 9;
-        }
-        settings.contextFlags = requestedFlags;
+        nextVersionToTry(requestedFlags);
     }
     return false;
 }

@@ -296,21 +296,7 @@ bool WglContext::createVersionedContext(HGLRC sharedHandle, std::uint32_t reques
         if (renderingContext != nullptr)
             return true;
 
-        if (settings.contextFlags != ContextSettings::Default)
-        {
-            settings.contextFlags = ContextSettings::Default;
-            continue;
-        }
-        if (settings.minorVersion > 0)
-        {
-            --settings.minorVersion;
-        }
-        else
-        {
-            --settings.majorVersion;
-            settings.minorVersion = 9;
-        }
-        settings.contextFlags = requestedFlags;
+        nextVersionToTry(requestedFlags);
     }
     return false;
 }

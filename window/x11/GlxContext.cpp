@@ -281,21 +281,7 @@ bool GlxContext::createVersionedContext(GLXContext sharedContext, std::uint32_t 
         }
         if (context != nullptr)
             return true;
-        if (settings.contextFlags != ContextSettings::Default)
-        {
-            settings.contextFlags = ContextSettings::Default;
-            continue;
-        }
-        if (settings.minorVersion > 0)
-        {
-            --settings.minorVersion;
-        }
-        else
-        {
-            --settings.majorVersion;
-            settings.minorVersion = 9;
-        }
-        settings.contextFlags = requestedFlags;
+        nextVersionToTry(requestedFlags);
     }
     return false;
 }
