@@ -23,6 +23,8 @@
 //     cached-draws recording|quiet N                      cached sprite draws
 //     contexts N                                          standalone contexts
 //     text-layouts N                                      2000-glyph layouts
+//     tiny-sprites-library K N | tiny-sprites-reference K N  K sprites, 1x1
+//     tiny-circles-library K N | tiny-circles-reference K N  K circles, 1x1
 //   kelmo_bench contexts             the contexts made up to the first frame
 //   kelmo_bench startup library|reference|none [FD]     start-up to the first
 //                                    presented frame (a byte on FD then)
@@ -31,6 +33,7 @@
 #include "LibrarySide.hpp"
 #include "MemoryTable.hpp"
 #include "ReferenceSide.hpp"
+#include "SpriteCpuRows.hpp"
 
 #define EGL_NO_X11
 #include <EGL/egl.h>
@@ -423,6 +426,8 @@ int wallTable(int runs, long frames, bool brief)
             printFigures(work, interleaved(pair, work, runs));
         }
     }
+    // Targets of their own, outside the pair: the library's binding changes.
+    printCpuSideRows(runs, brief ? 2 : frames);
     figures = startupFigures(brief ? 1 : std::max(3, runs / 2));
     printFigures(Work{"startup", "start-up to the first frame", 1, {}, {}}, figures);
     return 0;
@@ -473,6 +478,8 @@ int count(int argc, char** argv)
         groupedDemoFrames(std::atol(argv[3]));
         return 0;
     }
+    if (countCpuSide(what, std::atol(argv[3]), argc > 4 ? std::atol(argv[4]) : 1))
+        return 0;
     const bool onLibrarySide = what.find("library") != std::string::npos;
     const bool batch = what.rfind("batch-", 0) == 0;
     const bool sprites = batch || what.rfind("sprites-", 0) == 0;
