@@ -79,6 +79,11 @@ for n in 1000 10000; do
     queue $(spriteRange $n) batch-library $n
     queue $(spriteRange $n) batch-reference $n
 done
+# One fragment per item on the 1x1 target: the per-item CPU work.
+for item in sprites circles; do
+    queue 4 24 tiny-$item-library 1000
+    queue 4 24 tiny-$item-reference 1000
+done
 for index in 0 1 2; do
     queue $(imageRange $index) images-library $index
     queue $(imageRange $index) images-reference $index
@@ -101,6 +106,10 @@ done
 for n in 1000 10000; do
     countLibrary[batch-$n]=$(per $(spriteRange $n) batch-library $n)
     countReference[batch-$n]=$(per $(spriteRange $n) batch-reference $n)
+done
+for item in sprites circles; do
+    countLibrary[tiny-$item-1000]=$(per 4 24 tiny-$item-library 1000)
+    countReference[tiny-$item-1000]=$(per 4 24 tiny-$item-reference 1000)
 done
 index=0
 for key in images-demo images-png images-jpeg; do
@@ -162,6 +171,8 @@ done
 for n in 1000 10000; do
     row batch-$n "$n sprites in a batch (1 view)" 1.05 1.05
 done
+row tiny-sprites-1000 "1000 sprites on a 1x1 target" 1.05 1.05
+row tiny-circles-1000 "1000 circle shapes on a 1x1 target" 1.05 1.05
 defaultsRow() { # the wall time of the same loads under the allocator's defaults
     local key=$1-defaults
     printf "| %s | - | - | - | %.0f | %.0f | %s |\n" "  the same under the allocator's defaults" \
