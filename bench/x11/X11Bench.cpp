@@ -185,6 +185,9 @@ public:
     ReferenceSide() : display(XOpenDisplay(nullptr))
     {
         KeptBinding kept;
+        // An alpha channel as the library's 32-bit windows have: the blending
+        // keeps the destination's alpha, which llvmpipe then blends per
+        // fragment too (2.7 % of the instructions of 1000 sprites).
         const int wanted[] = {GLX_DRAWABLE_TYPE,
                               GLX_WINDOW_BIT,
                               GLX_RENDER_TYPE,
@@ -196,6 +199,8 @@ public:
                               GLX_GREEN_SIZE,
                               8,
                               GLX_BLUE_SIZE,
+                              8,
+                              GLX_ALPHA_SIZE,
                               8,
                               None};
         int count = 0;
