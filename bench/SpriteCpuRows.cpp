@@ -1,19 +1,14 @@
 #include "SpriteCpuRows.hpp"
 
 #include "BenchPicture.hpp"
+#include "PairedRuns.hpp"
+#include "RawGl.hpp"
 
 #include <kelmo/Graphics.hpp>
 
 #include <standin/window_control.hpp>
 
 #include <windows.h>
-
-#define EGL_NO_X11
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -157,148 +152,23 @@ private:
 
 // ---- The reference: raw EGL and OpenGL 1.1 on a 1 x 1 pbuffer --------------
 
-struct Vertex
-{
-    float x, y;
-    std::uint8_t colour[4];
-    float u, v;
-};
-
-// The OpenGL 1.1 functions the reference calls, fetched from the driver
-// through EGL (the program's own gl* names are the stand-in's).
-struct Gl
-{
-    void(APIENTRY* ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
-    void(APIENTRY* Clear)(GLbitfield);
-    void(APIENTRY* Enable)(GLenum);
-    void(APIENTRY* BlendFuncSeparate)(GLenum, GLenum, GLenum, GLenum);
-    void(APIENTRY* EnableClientState)(GLenum);
-    void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei);
-    void(APIENTRY* MatrixMode)(GLenum);
-    void(APIENTRY* LoadIdentity)();
-    void(APIENTRY* LoadMatrixf)(const GLfloat*);
-    void(APIENTRY* Ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
-    void(APIENTRY* GenTextures)(GLsizei, GLuint*);
-    void(APIENTRY* DeleteTextures)(GLsizei, const GLuint*);
-    void(APIENTRY* BindTexture)(GLenum, GLuint);
-    void(APIENTRY* TexParameteri)(GLenum, GLenum, GLint);
-    void(APIENTRY* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                               const void*);
-    void(APIENTRY* VertexPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* ColorPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* TexCoordPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei);
-    void(APIENTRY* ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-};
-
-template <typename F> void fetch(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(eglGetProcAddress(name));
-    if (function == nullptr)
-        std::fprintf(stderr, "reference 1x1: no %s\n", name);
-}
-
-Gl loadGl()
-{
-    Gl gl{};
-#define KELMO_BENCH_FETCH(name) fetch(gl.name, "gl" #name)
-    KELMO_BENCH_FETCH(ClearColor);
-    KELMO_BENCH_FETCH(Clear);
-    KELMO_BENCH_FETCH(Enable);
-    KELMO_BENCH_FETCH(BlendFuncSeparate);
-    KELMO_BENCH_FETCH(EnableClientState);
-    KELMO_BENCH_FETCH(Viewport);
-    KELMO_BENCH_FETCH(MatrixMode);
-    KELMO_BENCH_FETCH(LoadIdentity);
-    KELMO_BENCH_FETCH(LoadMatrixf);
-    KELMO_BENCH_FETCH(Ortho);
-    KELMO_BENCH_FETCH(GenTextures);
-    KELMO_BENCH_FETCH(DeleteTextures);
-    KELMO_BENCH_FETCH(BindTexture);
-    KELMO_BENCH_FETCH(TexParameteri);
-    KELMO_BENCH_FETCH(TexImage2D);
-    KELMO_BENCH_FETCH(VertexPointer);
-    KELMO_BENCH_FETCH(ColorPointer);
-    KELMO_BENCH_FETCH(TexCoordPointer);
-    KELMO_BENCH_FETCH(DrawArrays);
-    KELMO_BENCH_FETCH(ReadPixels);
-#undef KELMO_BENCH_FETCH
-    return gl;
-}
-
-// Puts back the EGL binding found, as the other reference side does.
-class Keeper
-{
-public:
-    Keeper()
-        : display(eglGetCurrentDisplay()), draw(eglGetCurrentSurface(EGL_DRAW)),
-          read(eglGetCurrentSurface(EGL_READ)), context(eglGetCurrentContext())
-    {
-    }
-    ~Keeper()
-    {
-        if (display != EGL_NO_DISPLAY)
-            eglMakeCurrent(display, draw, read, context);
-    }
-    Keeper(const Keeper&) = delete;
-    Keeper& operator=(const Keeper&) = delete;
-
-private:
-    EGLDisplay display;
-    EGLSurface draw;
-    EGLSurface read;
-    EGLContext context;
-};
-
 class ReferenceTiny : public TinySide
 {
 public:
-    ReferenceTiny()
+    ReferenceTiny() : raw(1, 1, "reference 1x1"), gl(raw.gl())
     {
-        display =
-            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        eglInitialize(display, nullptr, nullptr);
-        eglBindAPI(EGL_OPENGL_API);
-        Keeper keeper;
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                           EGL_PBUFFER_BIT,
-                                           EGL_RED_SIZE,
-                                           8,
-                                           EGL_GREEN_SIZE,
-                                           8,
-                                           EGL_BLUE_SIZE,
-                                           8,
-                                           EGL_ALPHA_SIZE,
-                                           8,
-                                           EGL_RENDERABLE_TYPE,
-                                           EGL_OPENGL_BIT,
-                                           EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        eglChooseConfig(display, configAttributes, &config, 1, &count);
-        const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-        surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-        if (!eglMakeCurrent(display, surface, surface, context))
-            std::fprintf(stderr, "reference 1x1: no context (error 0x%x)\n", eglGetError());
-        gl = loadGl();
+        RawSurface::Binding binding(raw);
         setUp();
     }
     ~ReferenceTiny() override
     {
-        {
-            Keeper keeper;
-            eglMakeCurrent(display, surface, surface, context);
-            gl.DeleteTextures(1, &texture);
-        }
-        eglDestroyContext(display, context);
-        eglDestroySurface(display, surface);
+        RawSurface::Binding binding(raw);
+        gl.DeleteTextures(1, &texture);
     }
 
     void frame(Item item, long frame, long n) override
     {
-        Keeper keeper;
-        eglMakeCurrent(display, surface, surface, context);
+        RawSurface::Binding binding(raw);
         gl.ClearColor(clearRgba[0] / 255.f, clearRgba[1] / 255.f, clearRgba[2] / 255.f,
                       clearRgba[3] / 255.f);
         gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -315,26 +185,8 @@ private:
     void setUp()
     {
         const Texels picture = generatedPicture();
-        gl.GenTextures(1, &texture);
-        gl.BindTexture(GL_TEXTURE_2D, texture);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
-                      GL_UNSIGNED_BYTE, picture.rgba.data());
-        gl.Enable(GL_TEXTURE_2D);
-        gl.Enable(GL_BLEND);
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl.Viewport(0, 0, 1, 1);
-        gl.MatrixMode(GL_PROJECTION);
-        gl.LoadIdentity();
-        gl.Ortho(0, 1, 1, 0, -1, 1);
-        gl.MatrixMode(GL_MODELVIEW);
-        gl.LoadIdentity();
-        gl.EnableClientState(GL_VERTEX_ARRAY);
-        gl.EnableClientState(GL_COLOR_ARRAY);
-        gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+        texture = raw.upload(picture.width, picture.height, picture.rgba.data());
+        raw.setUpTwoDimensions(1, 1);
         // The circle's fan: the centre, the points, the first point again.
         circle.resize(circlePoints + 2);
         for (int i = 0; i < circlePoints; ++i)
@@ -346,15 +198,8 @@ private:
         }
         circle[0].x = circle[0].y = circleRadius;
         circle[circlePoints + 1] = circle[1];
-        for (Vertex& vertex : circle)
+        for (RawVertex& vertex : circle)
             std::memcpy(vertex.colour, circleRgba, 4);
-    }
-
-    void pointArraysAt(const Vertex* at)
-    {
-        gl.VertexPointer(2, GL_FLOAT, sizeof(Vertex), &at[0].x);
-        gl.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &at[0].colour);
-        gl.TexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &at[0].u);
     }
 
     // Each sprite's quad written and drawn, as a program without a library
@@ -363,7 +208,7 @@ private:
     {
         gl.BindTexture(GL_TEXTURE_2D, texture);
         gl.LoadIdentity();
-        pointArraysAt(quad);
+        raw.pointArraysAt(quad);
         const float shift = shiftOf(Fault::ReferencePixels);
         const float size = smallSize, part = static_cast<float>(smallSize) / pictureSize;
         const float corners[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
@@ -396,18 +241,16 @@ private:
             matrix[12] = x + shift;
             matrix[13] = y;
             gl.LoadMatrixf(matrix);
-            pointArraysAt(circle.data());
+            raw.pointArraysAt(circle.data());
             gl.DrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(circle.size()));
         }
     }
 
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLSurface surface = EGL_NO_SURFACE;
-    EGLContext context = EGL_NO_CONTEXT;
-    Gl gl{};
+    RawSurface raw;
+    const RawGl& gl;
     GLuint texture = 0;
-    Vertex quad[4] = {};
-    std::vector<Vertex> circle;
+    RawVertex quad[4] = {};
+    std::vector<RawVertex> circle;
     std::uint8_t presented[4] = {};
 };
 
@@ -448,13 +291,6 @@ void check(const TinySide& side, bool onLibrarySide, const Row& row, long lastFr
     fail(line);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // Microseconds per frame of one run, checked afterwards.
 double timedRun(TinySide& side, bool onLibrarySide, const Row& row, long first, long frames,
                 const Texels& picture)
@@ -477,23 +313,13 @@ void printCpuSideRows(int runs, long frames)
     ReferenceTiny reference;
     for (const Row& row : rows)
     {
-        timedRun(library, true, row, 0, frames, picture); // warm-up
-        timedRun(reference, false, row, 0, frames, picture);
-        std::vector<double> a, b, ratios;
-        for (int run = 0; run < runs; ++run)
-        {
-            const bool libraryFirst = run % 2 == 0;
-            const long first = run * frames;
-            if (libraryFirst)
-                a.push_back(timedRun(library, true, row, first, frames, picture));
-            b.push_back(timedRun(reference, false, row, first, frames, picture));
-            if (!libraryFirst)
-                a.push_back(timedRun(library, true, row, first, frames, picture));
-            ratios.push_back(a.back() / b.back());
-        }
-        std::printf("wall %-16s %12.1f %12.1f %8.3f %8.3f  %s\n", row.key, median(a), median(b),
-                    median(a) / median(b), median(ratios), row.name);
-        std::fflush(stdout);
+        printPairedRuns(row.key, row.name, runs, frames,
+                        [&](bool onLibrarySide, long first)
+                        {
+                            TinySide& side = onLibrarySide ? static_cast<TinySide&>(library)
+                                                           : static_cast<TinySide&>(reference);
+                            return timedRun(side, onLibrarySide, row, first, frames, picture);
+                        });
     }
 }
 

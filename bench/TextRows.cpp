@@ -1,19 +1,14 @@
 #include "TextRows.hpp"
 
 #include "BenchPicture.hpp"
+#include "PairedRuns.hpp"
+#include "RawGl.hpp"
 
 #include <kelmo/Graphics.hpp>
 
 #include <standin/window_control.hpp>
 
 #include <windows.h>
-
-#define EGL_NO_X11
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -119,75 +114,6 @@ private:
 
 // ---- The glyph-atlas program: raw EGL and OpenGL 1.1 -------------------------
 
-// The OpenGL 1.1 functions the atlas program calls, fetched through EGL (the
-// program's own gl* names are the stand-in's).
-struct Gl
-{
-    void(APIENTRY* ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
-    void(APIENTRY* Clear)(GLbitfield);
-    void(APIENTRY* Enable)(GLenum);
-    void(APIENTRY* BlendFuncSeparate)(GLenum, GLenum, GLenum, GLenum);
-    void(APIENTRY* EnableClientState)(GLenum);
-    void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei);
-    void(APIENTRY* MatrixMode)(GLenum);
-    void(APIENTRY* LoadIdentity)();
-    void(APIENTRY* LoadMatrixf)(const GLfloat*);
-    void(APIENTRY* Ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
-    void(APIENTRY* GenTextures)(GLsizei, GLuint*);
-    void(APIENTRY* DeleteTextures)(GLsizei, const GLuint*);
-    void(APIENTRY* BindTexture)(GLenum, GLuint);
-    void(APIENTRY* TexParameteri)(GLenum, GLenum, GLint);
-    void(APIENTRY* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                               const void*);
-    void(APIENTRY* VertexPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* ColorPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* TexCoordPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei);
-    void(APIENTRY* ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-};
-
-template <typename F> void fetch(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(eglGetProcAddress(name));
-    if (function == nullptr)
-        std::fprintf(stderr, "atlas program: no %s\n", name);
-}
-
-Gl loadGl()
-{
-    Gl gl{};
-#define KELMO_BENCH_FETCH(name) fetch(gl.name, "gl" #name)
-    KELMO_BENCH_FETCH(ClearColor);
-    KELMO_BENCH_FETCH(Clear);
-    KELMO_BENCH_FETCH(Enable);
-    KELMO_BENCH_FETCH(BlendFuncSeparate);
-    KELMO_BENCH_FETCH(EnableClientState);
-    KELMO_BENCH_FETCH(Viewport);
-    KELMO_BENCH_FETCH(MatrixMode);
-    KELMO_BENCH_FETCH(LoadIdentity);
-    KELMO_BENCH_FETCH(LoadMatrixf);
-    KELMO_BENCH_FETCH(Ortho);
-    KELMO_BENCH_FETCH(GenTextures);
-    KELMO_BENCH_FETCH(DeleteTextures);
-    KELMO_BENCH_FETCH(BindTexture);
-    KELMO_BENCH_FETCH(TexParameteri);
-    KELMO_BENCH_FETCH(TexImage2D);
-    KELMO_BENCH_FETCH(VertexPointer);
-    KELMO_BENCH_FETCH(ColorPointer);
-    KELMO_BENCH_FETCH(TexCoordPointer);
-    KELMO_BENCH_FETCH(DrawArrays);
-    KELMO_BENCH_FETCH(ReadPixels);
-#undef KELMO_BENCH_FETCH
-    return gl;
-}
-
-struct Vertex
-{
-    float x, y;
-    std::uint8_t colour[4];
-    float u, v;
-};
-
 // What the atlas program knows of a glyph: where it sits against the pen and
 // where its texels are in the atlas.
 struct AtlasGlyph
@@ -254,7 +180,7 @@ struct Bounds
 // The atlas program's layout: pen moves by kerning and advance, a quad of
 // two triangles per visible glyph, the bounds taken on the way.
 void layOut(const Atlas& atlas, const std::u32string& text, float shift,
-            std::vector<Vertex>& vertices, Bounds& bounds)
+            std::vector<RawVertex>& vertices, Bounds& bounds)
 {
     vertices.clear();
     bounds = Bounds{};
@@ -280,12 +206,12 @@ void layOut(const Atlas& atlas, const std::u32string& text, float shift,
             const float u0 = static_cast<float>(glyph.u), v0 = static_cast<float>(glyph.v);
             const float u1 = static_cast<float>(glyph.u + glyph.texelWidth);
             const float v1 = static_cast<float>(glyph.v + glyph.texelHeight);
-            const Vertex corners[6] = {{left, top, {255, 255, 255, 255}, u0, v0},
-                                       {right, top, {255, 255, 255, 255}, u1, v0},
-                                       {left, bottom, {255, 255, 255, 255}, u0, v1},
-                                       {left, bottom, {255, 255, 255, 255}, u0, v1},
-                                       {right, top, {255, 255, 255, 255}, u1, v0},
-                                       {right, bottom, {255, 255, 255, 255}, u1, v1}};
+            const RawVertex corners[6] = {{left, top, {255, 255, 255, 255}, u0, v0},
+                                          {right, top, {255, 255, 255, 255}, u1, v0},
+                                          {left, bottom, {255, 255, 255, 255}, u0, v1},
+                                          {left, bottom, {255, 255, 255, 255}, u0, v1},
+                                          {right, top, {255, 255, 255, 255}, u1, v0},
+                                          {right, bottom, {255, 255, 255, 255}, u1, v1}};
             vertices.insert(vertices.end(), corners, corners + 6);
             if (!bounds.any)
                 bounds = Bounds{true, left, top, right, bottom};
@@ -298,62 +224,13 @@ void layOut(const Atlas& atlas, const std::u32string& text, float shift,
     }
 }
 
-// Puts back the EGL binding found, as the other reference sides do.
-class Keeper
-{
-public:
-    Keeper()
-        : display(eglGetCurrentDisplay()), draw(eglGetCurrentSurface(EGL_DRAW)),
-          read(eglGetCurrentSurface(EGL_READ)), context(eglGetCurrentContext())
-    {
-    }
-    ~Keeper()
-    {
-        if (display != EGL_NO_DISPLAY)
-            eglMakeCurrent(display, draw, read, context);
-    }
-    Keeper(const Keeper&) = delete;
-    Keeper& operator=(const Keeper&) = delete;
-
-private:
-    EGLDisplay display;
-    EGLSurface draw;
-    EGLSurface read;
-    EGLContext context;
-};
-
 class AtlasProgram : public TextSide
 {
 public:
-    explicit AtlasProgram(const Atlas& atlas) : atlas(atlas)
+    explicit AtlasProgram(const Atlas& atlas)
+        : raw(viewWidth, viewHeight, "atlas program"), gl(raw.gl()), atlas(atlas)
     {
-        display =
-            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        eglInitialize(display, nullptr, nullptr);
-        eglBindAPI(EGL_OPENGL_API);
-        Keeper keeper;
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                           EGL_PBUFFER_BIT,
-                                           EGL_RED_SIZE,
-                                           8,
-                                           EGL_GREEN_SIZE,
-                                           8,
-                                           EGL_BLUE_SIZE,
-                                           8,
-                                           EGL_ALPHA_SIZE,
-                                           8,
-                                           EGL_RENDERABLE_TYPE,
-                                           EGL_OPENGL_BIT,
-                                           EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        eglChooseConfig(display, configAttributes, &config, 1, &count);
-        const EGLint surfaceAttributes[] = {EGL_WIDTH, viewWidth, EGL_HEIGHT, viewHeight, EGL_NONE};
-        surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-        if (!eglMakeCurrent(display, surface, surface, context))
-            std::fprintf(stderr, "atlas program: no context (error 0x%x)\n", eglGetError());
-        gl = loadGl();
+        RawSurface::Binding binding(raw);
         setUp();
         for (int k = 0; k < 2; ++k)
             strings[k] = benchString(k);
@@ -362,20 +239,14 @@ public:
     }
     ~AtlasProgram() override
     {
-        {
-            Keeper keeper;
-            eglMakeCurrent(display, surface, surface, context);
-            gl.DeleteTextures(1, &texture);
-        }
-        eglDestroyContext(display, context);
-        eglDestroySurface(display, surface);
+        RawSurface::Binding binding(raw);
+        gl.DeleteTextures(1, &texture);
     }
 
     // A static text is laid out once; a changing one at every frame.
     void frame(bool changing, long frame) override
     {
-        Keeper keeper;
-        eglMakeCurrent(display, surface, surface, context);
+        RawSurface::Binding binding(raw);
         gl.ClearColor(0, 0, 0, 1);
         gl.Clear(GL_COLOR_BUFFER_BIT);
         const int which = stringOf(changing, frame);
@@ -384,9 +255,7 @@ public:
             layOut(atlas, strings[which], shiftOf(Fault::ReferencePixels), vertices, bounds);
             laidOut = which;
         }
-        gl.VertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-        gl.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].colour);
-        gl.TexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
+        raw.pointArraysAt(vertices.data());
         gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
         present();
     }
@@ -407,45 +276,16 @@ public:
 private:
     void setUp()
     {
-        gl.GenTextures(1, &texture);
-        gl.BindTexture(GL_TEXTURE_2D, texture);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas.width, atlas.height, 0, GL_RGBA,
-                      GL_UNSIGNED_BYTE, atlas.rgba.data());
-        gl.Enable(GL_TEXTURE_2D);
-        gl.Enable(GL_BLEND);
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl.Viewport(0, 0, viewWidth, viewHeight);
-        gl.MatrixMode(GL_PROJECTION);
-        gl.LoadIdentity();
-        gl.Ortho(0, viewWidth, viewHeight, 0, -1, 1);
+        texture = raw.upload(atlas.width, atlas.height, atlas.rgba.data());
+        raw.setUpTwoDimensions(viewWidth, viewHeight);
         // The layout's texture coordinates are the atlas's texels.
-        const float texels[16] = {1.f / static_cast<float>(atlas.width),
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  1.f / static_cast<float>(atlas.height),
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  1,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  1};
+        float texels[16] = {};
+        texels[0] = 1.f / static_cast<float>(atlas.width);
+        texels[5] = 1.f / static_cast<float>(atlas.height);
+        texels[10] = texels[15] = 1.f;
         gl.MatrixMode(GL_TEXTURE);
         gl.LoadMatrixf(texels);
         gl.MatrixMode(GL_MODELVIEW);
-        gl.LoadIdentity();
-        gl.EnableClientState(GL_VERTEX_ARRAY);
-        gl.EnableClientState(GL_COLOR_ARRAY);
-        gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
     }
 
     // Read back and copied top-down, as the stand-in's SwapBuffers does.
@@ -458,15 +298,13 @@ private:
                         &frameBuffer[static_cast<std::size_t>(viewHeight - 1 - y) * row], row);
     }
 
+    RawSurface raw;
+    const RawGl& gl;
     const Atlas& atlas;
-    Gl gl{};
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLSurface surface = EGL_NO_SURFACE;
-    EGLContext context = EGL_NO_CONTEXT;
     GLuint texture = 0;
     std::u32string strings[2];
     int laidOut = -1;
-    std::vector<Vertex> vertices;
+    std::vector<RawVertex> vertices;
     Bounds bounds;
     std::vector<std::uint8_t> frameBuffer;
     std::vector<std::uint8_t> desktop;
@@ -521,14 +359,14 @@ public:
 private:
     void judge(int which, const Pixels& picture) const
     {
-        std::vector<Vertex> quads;
+        std::vector<RawVertex> quads;
         Bounds bounds;
         layOut(atlas, benchString(which), 0.f, quads, bounds);
         long wrong = 0, judged = 0;
         for (std::size_t q = 0; q + 5 < quads.size(); q += 6)
         {
-            const Vertex& topLeft = quads[q];
-            const Vertex& bottomRight = quads[q + 5];
+            const RawVertex& topLeft = quads[q];
+            const RawVertex& bottomRight = quads[q + 5];
             if (topLeft.x < 0 || topLeft.y < 0 || bottomRight.x > viewWidth ||
                 bottomRight.y > viewHeight)
                 continue;
@@ -573,13 +411,6 @@ const Row rows[] = {
     {"text-changing", "text of 2000 glyphs, 16 px, changed every frame", true},
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 double timedRun(TextSide& side, bool onLibrarySide, const Row& row, long first, long frames,
                 const ExpectedText& expected)
 {
@@ -602,23 +433,13 @@ void printTextRows(int runs, long frames, const std::string& fontFile)
     AtlasProgram reference(atlas);
     for (const Row& row : rows)
     {
-        timedRun(library, true, row, 0, frames, expected); // warm-up
-        timedRun(reference, false, row, 0, frames, expected);
-        std::vector<double> a, b, ratios;
-        for (int run = 0; run < runs; ++run)
-        {
-            const bool libraryFirst = run % 2 == 0;
-            const long first = run * frames;
-            if (libraryFirst)
-                a.push_back(timedRun(library, true, row, first, frames, expected));
-            b.push_back(timedRun(reference, false, row, first, frames, expected));
-            if (!libraryFirst)
-                a.push_back(timedRun(library, true, row, first, frames, expected));
-            ratios.push_back(a.back() / b.back());
-        }
-        std::printf("wall %-16s %12.1f %12.1f %8.3f %8.3f  %s\n", row.key, median(a), median(b),
-                    median(a) / median(b), median(ratios), row.name);
-        std::fflush(stdout);
+        printPairedRuns(row.key, row.name, runs, frames,
+                        [&](bool onLibrarySide, long first)
+                        {
+                            TextSide& side = onLibrarySide ? static_cast<TextSide&>(library)
+                                                           : static_cast<TextSide&>(reference);
+                            return timedRun(side, onLibrarySide, row, first, frames, expected);
+                        });
     }
 }
 

@@ -2,6 +2,7 @@
 // bit for bit, in one draw call per run of one texture (a shape's fill with
 // its texture, its outline without), counted by the stand-in's recording
 // driver.
+#include "BatchTestSupport.hpp"
 #include "DrawTestSupport.hpp"
 
 #include <kelmo/graphics/CircleShape.hpp>
@@ -24,6 +25,9 @@
 namespace
 {
 
+using batchtest::drawCallsOf;
+using batchtest::pixelsOf;
+
 constexpr unsigned targetSize = 96;
 
 kx::Image patternImage()
@@ -38,17 +42,6 @@ kx::Image patternImage()
                                      static_cast<std::uint8_t>((x ^ y) * 16),
                                      static_cast<std::uint8_t>(96 + x * 8 + y)));
     return image;
-}
-
-std::size_t drawCallsOf(const std::function<void()>& action)
-{
-    standin::clearRecordedGlCalls();
-    standin::recordGlCalls(true);
-    action();
-    standin::recordGlCalls(false);
-    const std::size_t calls = standin::recordedGlCallCount("glDrawArrays");
-    standin::clearRecordedGlCalls();
-    return calls;
 }
 
 struct BatchCase
@@ -98,14 +91,6 @@ std::vector<std::unique_ptr<kx::Shape>> makeShapes(const BatchCase& c, const kx:
         shapes.push_back(std::move(shape));
     }
     return shapes;
-}
-
-std::vector<std::uint8_t> pixelsOf(kx::RenderTexture& target)
-{
-    target.display();
-    const kx::Image image = target.getTexture().copyToImage();
-    const std::uint8_t* bytes = image.getPixelData();
-    return std::vector<std::uint8_t>(bytes, bytes + 4 * targetSize * targetSize);
 }
 
 class ShapeBatchDriver : public ::testing::TestWithParam<BatchCase>
