@@ -3,6 +3,7 @@
 
 #include "WindowImplX11.hpp"
 
+#include "ClipboardImplX11.hpp"
 #include "CursorImplX11.hpp"
 
 #include "Display.hpp"
@@ -107,6 +108,13 @@ Bool isEventOf(::Display*, XEvent* event, XPointer window)
 {
     return event->xany.window == *reinterpret_cast<::Window*>(window) ||
            event->type == MappingNotify;
+}
+
+// What waitForMessage wakes for: the window's events and requests for the
+// clipboard, which a program that only waits must answer too.
+Bool isEventOrClipboardRequest(::Display* connection, XEvent* event, XPointer window)
+{
+    return isEventOf(connection, event, window) || x11::isClipboardRequest(*event);
 }
 
 bool isKey(Key key, Key a, Key b)
@@ -596,6 +604,7 @@ void WindowImplX11::processEvents()
     // The chosen cursor went: back to the arrow.
     if (chosenShown && chosenCursor.expired())
         applyCursor();
+    x11::processClipboardEvents();
     if (window == 0)
         return;
     XEvent event;
@@ -608,8 +617,12 @@ bool WindowImplX11::waitForMessage()
     if (!ownWindow || window == 0)
         return false;
     XEvent event;
-    XIfEvent(x11::display(), &event, isEventOf, reinterpret_cast<XPointer>(&window));
-    processEvent(event);
+    XIfEvent(x11::display(), &event, isEventOrClipboardRequest,
+             reinterpret_cast<XPointer>(&window));
+    if (x11::isClipboardRequest(event))
+        x11::processClipboardEvent(event);
+    else
+        processEvent(event);
     return true;
 }
 
