@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -187,4 +188,33 @@ TEST_F(ClipboardProbe, OneOpenerAtATime)
         });
     later.join();
     EXPECT_TRUE(otherThreadOpened);
+}
+
+// A text block without its null gets one in place of its last unit as it is
+// set, so that a reader stops inside the block.
+TEST_F(ClipboardProbe, TextWithoutItsNullEndsInsideItsBlock)
+{
+    ASSERT_TRUE(OpenClipboard(windows[0]));
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL wide = globalText({0x78, 0x79, 0x7A});
+    ASSERT_EQ(SetClipboardData(CF_UNICODETEXT, wide), wide);
+    const auto* units = static_cast<const WCHAR*>(GlobalLock(wide));
+    EXPECT_EQ(std::vector<WCHAR>(units, units + 3), (std::vector<WCHAR>{0x78, 0x79, 0}));
+    GlobalUnlock(wide);
+
+    HGLOBAL narrow = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(narrow), "abc", 3);
+    GlobalUnlock(narrow);
+    ASSERT_EQ(SetClipboardData(CF_TEXT, narrow), narrow);
+    const auto* bytes = static_cast<const char*>(GlobalLock(narrow));
+    EXPECT_EQ(std::string(bytes, 3), std::string("ab\0", 3));
+    GlobalUnlock(narrow);
+    ASSERT_TRUE(CloseClipboard());
+
+    // Another window reads the same block.
+    ASSERT_TRUE(OpenClipboard(windows[1]));
+    HANDLE read = GetClipboardData(CF_UNICODETEXT);
+    EXPECT_EQ(read, wide);
+    EXPECT_EQ(GlobalSize(read), 3 * sizeof(WCHAR));
+    ASSERT_TRUE(CloseClipboard());
 }

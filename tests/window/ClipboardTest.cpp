@@ -130,9 +130,9 @@ TEST_F(TwoWindows, TextAnotherWindowSetIsRead)
     ASSERT_TRUE(writeThroughWin32(writer, {0x41, 0xD83C, 0xDFAE, 0xDC00, 0x42}));
     EXPECT_EQ(kx::Clipboard::getString(), kx::String::fromUtf8("A\xF0\x9F\x8E\xAE\xEF\xBF\xBD"
                                                                "B"));
-    // Without a null the block's size ends the text.
+    // Without a null the system puts one in the block's last unit.
     ASSERT_TRUE(writeThroughWin32(writer, {0x78, 0x79}, false));
-    EXPECT_EQ(kx::Clipboard::getString(), kx::String::fromUtf8("xy"));
+    EXPECT_EQ(kx::Clipboard::getString(), kx::String::fromUtf8("x"));
     EXPECT_EQ(errors.text(), "");
 }
 
