@@ -2,10 +2,13 @@
 // moved events) and changes colour with each click (button events), a
 // paddle slides while the left or right arrow is held down (the keyboard's
 // state, read every frame), and a row of lamps counts the keys pressed (key
-// events), with a crosshair cursor over the window. Closing the window or
-// pressing Escape ends the program.
+// events; Ctrl+C and Ctrl+V copy and paste through the clipboard), with a
+// crosshair cursor over the window. Closing the window or pressing Escape
+// ends the program.
 #include <kelmo/Graphics.hpp>
 #include <kelmo/Window.hpp>
+
+#include <string>
 
 int main()
 {
@@ -51,6 +54,13 @@ int main()
             case kx::EventType::KeyPressed:
                 if (event.key.code == kx::Key::Escape)
                     window.close();
+                // Ctrl+C copies the count for another program; Ctrl+V lights
+                // a lamp for each character of the text on the clipboard.
+                if (event.key.control && event.key.code == kx::Key::C)
+                    kx::Clipboard::setString(kx::String::fromUtf8(
+                        "KELMO input: " + std::to_string(keysPressed) + " keys pressed"));
+                if (event.key.control && event.key.code == kx::Key::V)
+                    keysPressed += static_cast<int>(kx::Clipboard::getString().size());
                 ++keysPressed;
                 break;
             case kx::EventType::MouseMoved:

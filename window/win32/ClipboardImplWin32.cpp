@@ -33,9 +33,9 @@ Mutex& clipboardMutex()
     return mutex;
 }
 
-void reportFailure(const char* what)
+std::string lastErrorText()
 {
-    err() << what << ": " << JoystickImpl::getErrorString(GetLastError()) << std::endl;
+    return JoystickImpl::getErrorString(GetLastError());
 }
 
 // The clipboard opened by a hidden window of the library, closed again (and
@@ -55,7 +55,7 @@ public:
                                      windowClass.hInstance, nullptr);
         if (!window)
         {
-            reportFailure("Failed to create the clipboard's window");
+            err() << "Failed to create the clipboard's window: " << lastErrorText() << std::endl;
             return;
         }
         opened = openWithRetries();
@@ -181,19 +181,14 @@ void ClipboardImpl::setString(const String& text)
     OpenClipboardScope scope;
     if (!scope.isOpen())
         return;
-    if (!EmptyClipboard())
-    {
-        reportFailure("Failed to set the clipboard's text");
-        return;
-    }
-    HGLOBAL memory = blockOf(text);
     // The clipboard takes the block over once it accepts it.
-    if (!memory || !SetClipboardData(CF_UNICODETEXT, memory))
-    {
-        reportFailure("Failed to set the clipboard's text");
-        if (memory)
-            GlobalFree(memory);
-    }
+    HGLOBAL memory = nullptr;
+    if (EmptyClipboard() && (memory = blockOf(text)) != nullptr &&
+        SetClipboardData(CF_UNICODETEXT, memory))
+        return;
+    err() << "Failed to set the clipboard's text: " << lastErrorText() << std::endl;
+    if (memory)
+        GlobalFree(memory);
 }
 
 } // namespace kx::priv
