@@ -262,6 +262,13 @@ TEST(X11Clipboard, AnotherClientGetsTheTextInEachTargetWhileAWindowIsPolled)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Atom(atoms[i]), offered[i]) << i;
 
+    // A text of a mebibyte in one piece.
+    std::string large;
+    while (large.size() < (1u << 20))
+        large += sampleUtf8;
+    kx::Clipboard::setString(kx::String::fromUtf8(large));
+    EXPECT_EQ(requestor.ask("UTF8_STRING", poll).bytes, large);
+
     const Reply unknown = requestor.ask("image/png", poll);
     EXPECT_TRUE(unknown.answered);
     EXPECT_EQ(unknown.property, Atom(None));
