@@ -176,6 +176,12 @@ KX_EXTERN_C HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    // Opened without a window, the clipboard has no owner to hold the data.
+    if (board.openWindow == nullptr && board.owner == nullptr)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
     terminateText(format, memory);
     auto old = board.data.find(format);
     if (old != board.data.end() && old->second != memory)

@@ -218,3 +218,41 @@ TEST_F(ClipboardProbe, TextWithoutItsNullEndsInsideItsBlock)
     EXPECT_EQ(GlobalSize(read), 3 * sizeof(WCHAR));
     ASSERT_TRUE(CloseClipboard());
 }
+
+// The library opens the clipboard with a message-only window made for the
+// call: it owns what it sets until it is destroyed, and the text stays.
+TEST_F(ClipboardProbe, TextOutlivesTheMessageWindowThatSetIt)
+{
+    HWND message = CreateWindowExW(0, L"KelmoClipboardOwner", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(OpenClipboard(message));
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL memory = globalText(sample);
+    ASSERT_EQ(SetClipboardData(CF_UNICODETEXT, memory), memory);
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(GetClipboardOwner(), message);
+    ASSERT_TRUE(DestroyWindow(message));
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    ASSERT_TRUE(OpenClipboard(windows[0]));
+    EXPECT_EQ(textOf(GetClipboardData(CF_UNICODETEXT)), sample);
+    ASSERT_TRUE(CloseClipboard());
+}
+
+// Opened without a window, the clipboard has no owner once emptied, and the
+// documentation has SetClipboardData fail then, as on the stand-in; Wine 8
+// takes the data, which the probe accepts too.
+TEST_F(ClipboardProbe, OpenedWithoutAWindowTheClipboardHasNoOwner)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    HGLOBAL memory = globalText(sample);
+    HANDLE set = SetClipboardData(CF_UNICODETEXT, memory);
+    if (set == nullptr)
+        GlobalFree(memory);
+    else
+        EXPECT_EQ(set, memory);
+    ASSERT_TRUE(CloseClipboard());
+}
