@@ -133,7 +133,10 @@ struct Owner
                 continue;
             }
             XNextEvent(test.display, &event);
-            if (event.type == SelectionRequest && answers)
+            if (event.type != SelectionRequest)
+                continue;
+            ++requestsSeen;
+            if (answers)
                 answer(event.xselectionrequest);
         }
     }
@@ -201,6 +204,7 @@ struct Owner
     std::thread serving;
     std::atomic<bool> stop{false};
     std::atomic<int> piecesSent{0};
+    std::atomic<int> requestsSeen{0};
 };
 
 Window clipboardOwner(const TestDisplay& test)
@@ -346,12 +350,32 @@ TEST(X11Clipboard, ALargeTextIsReadInPieces)
     EXPECT_EQ(errors.text(), "");
 }
 
+// The read waits on a thread of its own while a window is polled on the main
+// thread: the poll does not wait for the read.
 TEST(X11Clipboard, AnOwnerThatNeverAnswersGivesAnEmptyTextAndOneLine)
 {
     ErrCapture errors;
+    kx::Window window(kx::VideoMode(160, 120, 32), "polled meanwhile");
     Owner owner;
     owner.answers = false;
     owner.start();
-    EXPECT_EQ(kx::Clipboard::getString(), kx::String());
+    std::atomic<bool> readDone{false};
+    kx::String read = kx::String::fromUtf8("not read");
+    std::thread reader(
+        [&]
+        {
+            read = kx::Clipboard::getString();
+            readDone = true;
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (owner.requestsSeen == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kx::Event event;
+    while (window.pollEvent(event))
+    {
+    }
+    EXPECT_FALSE(readDone);
+    reader.join();
+    EXPECT_EQ(read, kx::String());
     EXPECT_EQ(errors.text(), "Failed to read the clipboard: its owner did not answer\n");
 }

@@ -8,8 +8,6 @@
 #include "Display.hpp"
 
 #include <kelmo/system/Err.hpp>
-#include <kelmo/system/Lock.hpp>
-#include <kelmo/system/Mutex.hpp>
 
 #include <X11/Xatom.h>
 
@@ -19,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
 
@@ -33,7 +32,9 @@ constexpr std::chrono::seconds replyTimeout(5);
 
 struct ClipboardState
 {
-    Mutex mutex; // recursive: answering requests happens inside reads
+    // Recursive: answering requests happens inside reads. A read holds it
+    // while it waits for the owner, answering requests itself meanwhile.
+    std::recursive_mutex mutex;
     std::atomic<::Window> window{0};
     bool owned = false;
     String text;
@@ -322,16 +323,19 @@ bool isClipboardRequest(const XEvent& event)
 
 void processClipboardEvent(XEvent& event)
 {
-    Lock lock(state().mutex);
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     handle(event);
 }
 
+// A window polled on one thread does not wait for a read on another, which
+// answers the queued requests itself.
 void processClipboardEvents()
 {
     if (state().window == 0)
         return;
-    Lock lock(state().mutex);
-    answerQueued();
+    std::unique_lock<std::recursive_mutex> lock(state().mutex, std::try_to_lock);
+    if (lock.owns_lock())
+        answerQueued();
 }
 } // namespace x11
 
@@ -341,7 +345,7 @@ String ClipboardImpl::getString()
     if (connection == nullptr)
         return String();
     ClipboardState& clipboard = state();
-    Lock lock(clipboard.mutex);
+    std::lock_guard<std::recursive_mutex> lock(clipboard.mutex);
     const ::Window window = clipboardWindow();
     const ::Window owner = XGetSelectionOwner(connection, atoms().clipboard);
     answerQueued();
@@ -358,7 +362,7 @@ void ClipboardImpl::setString(const String& text)
     if (connection == nullptr)
         return;
     ClipboardState& clipboard = state();
-    Lock lock(clipboard.mutex);
+    std::lock_guard<std::recursive_mutex> lock(clipboard.mutex);
     const ::Window window = clipboardWindow();
     answerQueued();
     XSetSelectionOwner(connection, atoms().clipboard, window, CurrentTime);
