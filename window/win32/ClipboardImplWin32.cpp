@@ -21,7 +21,7 @@ namespace kx::priv
 {
 namespace
 {
-constexpr const wchar_t* ownerClassName = L"KelmoClipboardOwner";
+constexpr const wchar_t* ownerClassName = L"KelmoClipboardWindow";
 // Another program keeps the clipboard open for a moment while it reads or
 // writes; longer than this and it is reported.
 constexpr DWORD openDeadlineMilliseconds = 1000;
@@ -49,10 +49,10 @@ public:
         windowClass.lpfnWndProc = DefWindowProcW;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = ownerClassName;
+        // A class left registered by another copy of the library serves too.
         registered = RegisterClassW(&windowClass) != 0;
-        if (registered)
-            window = CreateWindowExW(0, ownerClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     windowClass.hInstance, nullptr);
+        window = CreateWindowExW(0, ownerClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 windowClass.hInstance, nullptr);
         if (!window)
         {
             err() << "Failed to create the clipboard's window: " << lastErrorText() << std::endl;
