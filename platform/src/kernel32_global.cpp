@@ -24,6 +24,14 @@ struct Block
 // block's pointer.
 struct Blocks
 {
+    // The process's memory goes with it, as on Windows: the clipboard's
+    // blocks among it.
+    ~Blocks()
+    {
+        for (auto& entry : byHandle)
+            std::free(entry.second.bytes);
+    }
+
     std::mutex mutex;
     std::map<HGLOBAL, Block> byHandle;
     std::map<HGLOBAL, std::unique_ptr<char>> handleWords;
