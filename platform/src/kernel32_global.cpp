@@ -85,6 +85,12 @@ KX_EXTERN_C LPVOID WINAPI GlobalLock(HGLOBAL memory)
     Block* block = findBlock(memory);
     if (!block)
         return nullptr;
+    // A moveable block of no bytes is made discarded, with nothing to lock.
+    if (block->moveable && block->size == 0)
+    {
+        SetLastError(ERROR_DISCARDED);
+        return nullptr;
+    }
     if (block->moveable)
         ++block->locks;
     return block->bytes;

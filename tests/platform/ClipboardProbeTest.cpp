@@ -105,6 +105,35 @@ TEST(GlobalMemoryProbe, MoveableMemoryIsLockedAndUnlockedByCount)
     EXPECT_EQ(GlobalFree(fixed), nullptr);
 }
 
+// A moveable block of no bytes is discarded; handles freed or null are
+// refused with ERROR_INVALID_HANDLE.
+TEST(GlobalMemoryProbe, DiscardedBlocksAndBadHandles)
+{
+    HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE, 0);
+    ASSERT_NE(empty, nullptr);
+    SetLastError(0);
+    EXPECT_EQ(GlobalLock(empty), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISCARDED));
+    EXPECT_EQ(GlobalSize(empty), 0u);
+    EXPECT_EQ(GlobalFree(empty), nullptr);
+
+    // A locked block may be freed; freed, its handle is no more.
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 4);
+    ASSERT_NE(GlobalLock(memory), nullptr);
+    EXPECT_EQ(GlobalFree(memory), nullptr);
+    SetLastError(0);
+    EXPECT_EQ(GlobalFree(memory), memory);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    SetLastError(0);
+    EXPECT_EQ(GlobalSize(nullptr), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    // Fixed memory is never locked: unlocking it succeeds.
+    HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 4);
+    EXPECT_TRUE(GlobalUnlock(fixed));
+    GlobalFree(fixed);
+}
+
 TEST_F(ClipboardProbe, TextTravelsBetweenWindowsWithItsUnitsIntact)
 {
     ASSERT_TRUE(OpenClipboard(windows[0]));
