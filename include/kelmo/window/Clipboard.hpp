@@ -24,20 +24,24 @@ class KELMO_WINDOW_API Clipboard
 public:
     /// \brief The clipboard's text.
     ///
-    /// When another program holds the clipboard, it is asked for its text
-    /// and this waits for the answer (on X11 at most five seconds, answering
-    /// requests meanwhile; "Failed to read the clipboard: its owner did not
-    /// answer" when none comes). On X11 a text the program set itself
-    /// comes back as it was set, without asking the server.
+    /// On Windows, another program that keeps the clipboard open is waited
+    /// for as setString says. On X11, when another client owns the
+    /// clipboard, it is asked for its text and this waits for the answer,
+    /// answering requests meanwhile, at most five seconds ("Failed to read
+    /// the clipboard: its owner did not answer" when none comes); a text
+    /// the program set itself comes back as it was set, without asking the
+    /// server.
     /// \return the text; empty when the clipboard is empty, holds no text
     ///         or cannot be read (the reason on the error stream)
     static String getString();
 
     /// \brief Puts the text on the clipboard in place of what it held.
     ///
-    /// Another program may hold the clipboard open for a moment: the call
-    /// then tries again for up to a second before it gives up with "Failed
-    /// to open the clipboard: another program keeps it open". On X11 the
+    /// On Windows another program may hold the clipboard open for a
+    /// moment: the call then tries again for up to a second before it gives
+    /// up with "Failed to open the clipboard: another program keeps it
+    /// open"; the text stays on the clipboard after the program ends. On
+    /// X11 the
     /// text is handed to other clients in one piece, so it is limited to
     /// the server's largest request (16 MiB on common servers, with the
     /// BIG-REQUESTS extension); a longer one is refused to them.
