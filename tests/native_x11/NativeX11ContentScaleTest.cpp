@@ -45,6 +45,7 @@ TEST(X11ContentScale, IsTheXftDpiResourceOver96)
         {"Xft.dpi:\t144\n", 1.5f},
         {"Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t120.0\nXft.hinting:\t1\n", 1.25f},
         {"*dpi:\t192\n", 2.f},
+        {"Xft.Dpi:\t192\n", 2.f}, // by its class
         {"Xcursor.size:\t24\n", 1.f},
         {"Xft.dpi:\tlarge\n", 1.f},
         {"Xft.dpi:\t-96\n", 1.f},
@@ -114,9 +115,11 @@ TEST(X11ContentScale, ATakenOverWindowReadsTheScaleWithoutEvents)
     XSync(test.display, False);
     kx::Window window(static_cast<kx::WindowHandle>(own));
     EXPECT_FLOAT_EQ(window.getContentScale(), 1.5f);
+    kx::Event event;
+    while (window.pollEvent(event))
+        EXPECT_NE(event.type, kx::EventType::ContentScaleChanged);
     setResources(test, "Xft.dpi:\t96\n");
     EXPECT_FLOAT_EQ(window.getContentScale(), 1.f);
-    kx::Event event;
     while (window.pollEvent(event))
         EXPECT_NE(event.type, kx::EventType::ContentScaleChanged);
     window.close();
