@@ -70,6 +70,9 @@ TEST(X11ContentScale, AChangeWhileAWindowIsOpenIsReportedAndTheSizeKept)
     ASSERT_NE(test.display, nullptr);
     setResources(test, "Xft.dpi:\t96\n");
     kx::Window window(kx::VideoMode(200, 100, 24), "scaled");
+    // The root window's change reaches the first window to look; the other
+    // hears of it too.
+    kx::Window other(kx::VideoMode(80, 60, 24), "other");
     ASSERT_TRUE(window.isOpen());
     EXPECT_FLOAT_EQ(window.getContentScale(), 1.f);
     const struct
@@ -89,7 +92,15 @@ TEST(X11ContentScale, AChangeWhileAWindowIsOpenIsReportedAndTheSizeKept)
                         step.scale);
         EXPECT_FLOAT_EQ(window.getContentScale(), step.scale);
         EXPECT_EQ(window.getSize(), kx::Vector2u(200, 100));
+        std::vector<kx::Event> otherEvents;
+        ASSERT_TRUE(pumpUntil(
+            other, otherEvents,
+            [&] { return findEvent(otherEvents, kx::EventType::ContentScaleChanged) != nullptr; }));
+        EXPECT_FLOAT_EQ(
+            findEvent(otherEvents, kx::EventType::ContentScaleChanged)->contentScale.scale,
+            step.scale);
     }
+    other.close();
     // Another resource changing, or the same scale set again, is no news:
     // the next event is the next real change's.
     setResources(test, "Xft.dpi:\t192\nXft.antialias:\t1\n");
