@@ -3,20 +3,12 @@
 # [-- <program> [args...]]... Wine's DPI is the LogPixels value of the
 # prefix's user settings, read when a program starts; it is set for these
 # runs and removed afterwards, so the other tests of the prefix stay at 96.
-# Each program runs with KELMO_PROBE_DPI=144 and through wine-run.sh.
-here=$(cd "$(dirname "$0")" && pwd)
-runner="$here/../../cmake/wine-run.sh"
-wine=
-for candidate in /usr/bin/wine64 /usr/bin/wine /usr/lib/wine/wine64; do
-    if [ -x "$candidate" ]; then
-        wine=$candidate
-        break
-    fi
-done
-[ -n "$wine" ] || { echo "wine_dpi.sh: no Wine found" >&2; exit 127; }
+# Each program runs with KELMO_PROBE_DPI=144, through wine-run.sh as ctest
+# runs the others.
+runner="$(cd "$(dirname "$0")" && pwd)/../../cmake/wine-run.sh"
 key='HKCU\Control Panel\Desktop'
-"$wine" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 || exit 1
-trap '"$wine" reg delete "$key" /v LogPixels /f >/dev/null 2>&1' EXIT
+bash "$runner" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null || exit 1
+trap 'bash "$runner" reg delete "$key" /v LogPixels /f >/dev/null' EXIT
 status=0
 command=()
 run() {
