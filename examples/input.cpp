@@ -26,7 +26,8 @@ int main()
     ring.setOrigin(18.f, 18.f);
     ring.setPosition(240.f, 140.f);
     ring.setFillColor(kx::Color::Transparent);
-    ring.setOutlineThickness(4.f);
+    // Thicker on a display that scales things up (1.5 at 150 %).
+    ring.setOutlineThickness(4.f * window.getContentScale());
     const kx::Color ringColours[] = {kx::Color(250, 200, 60), kx::Color(90, 220, 250)};
     int ringColour = 0;
     ring.setOutlineColor(ringColours[ringColour]);
@@ -70,6 +71,9 @@ int main()
             case kx::EventType::MouseButtonPressed:
                 ringColour = 1 - ringColour;
                 ring.setOutlineColor(ringColours[ringColour]);
+                break;
+            case kx::EventType::ContentScaleChanged:
+                ring.setOutlineThickness(4.f * event.contentScale.scale);
                 break;
             default:
                 break;

@@ -65,6 +65,8 @@ public:
     virtual void setKeyRepeatEnabled(bool enabled) = 0;
     virtual void requestFocus() = 0;
     virtual bool hasFocus() const = 0;
+    // The display's scale for the window: its dots per inch over 96.
+    virtual float getContentScale() const { return 1.f; }
     // Fetches and dispatches pending native messages, where the library runs
     // the message loop itself.
     virtual void processEvents() = 0;

@@ -181,6 +181,7 @@ bool peekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT flags)
 {
     const DWORD thread = GetCurrentThreadId();
     checkCloseAfter(thread);
+    deliverDpiChanges(thread);
     processSentMessages(thread);
     const bool remove = (flags & PM_REMOVE) != 0;
     auto queue = queueOf(thread);

@@ -40,6 +40,7 @@ public:
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
     bool hasFocus() const override;
+    float getContentScale() const override;
     void processEvents() override;
     bool waitForMessage() override;
     bool ownsMessageLoop() const override

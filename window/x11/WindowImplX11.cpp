@@ -4,6 +4,7 @@
 #include "WindowImplX11.hpp"
 
 #include "ClipboardImplX11.hpp"
+#include "ContentScale.hpp"
 #include "CursorImplX11.hpp"
 
 #include "Display.hpp"
@@ -110,11 +111,18 @@ Bool isEventOf(::Display*, XEvent* event, XPointer window)
            event->type == MappingNotify;
 }
 
-// What waitForMessage wakes for: the window's events and requests for the
-// clipboard, which a program that only waits must answer too.
-Bool isEventOrClipboardRequest(::Display* connection, XEvent* event, XPointer window)
+// The root window's property changes go to whichever window looks first:
+// they may bring a new content scale, which each window compares with its own.
+Bool isEventOrRootPropertyChange(::Display* display, XEvent* event, XPointer window)
 {
-    return isEventOf(connection, event, window) || x11::isClipboardRequest(*event);
+    return isEventOf(display, event, window) || x11::isRootPropertyChange(display, event, window);
+}
+
+// What waitForMessage wakes for: those, and requests for the clipboard, which
+// a program that only waits must answer too.
+Bool isWaitedFor(::Display* display, XEvent* event, XPointer window)
+{
+    return isEventOrRootPropertyChange(display, event, window) || x11::isClipboardRequest(*event);
 }
 
 bool isKey(Key key, Key a, Key b)
@@ -177,6 +185,11 @@ WindowImplX11::WindowImplX11(VideoMode mode, const String& title, std::uint32_t 
     }
     config = x11::chooseContextConfig(VideoMode::getDesktopMode().bitsPerPixel, settings);
     createOwnWindow(mode, title, style);
+    if (window != 0)
+    {
+        x11::watchContentScale(true);
+        reportedScale = x11::contentScale();
+    }
 }
 
 void WindowImplX11::createOwnWindow(VideoMode mode, const String& title, std::uint32_t style)
@@ -339,6 +352,7 @@ WindowImplX11::~WindowImplX11()
     // The output gets its mode back first.
     if (fullscreen)
         x11::ScreenModes::leave(this);
+    x11::watchContentScale(false);
     if (inputContext)
         XDestroyIC(inputContext);
     XDestroyWindow(connection, window);
@@ -608,8 +622,30 @@ void WindowImplX11::processEvents()
     if (window == 0)
         return;
     XEvent event;
-    while (XCheckIfEvent(x11::display(), &event, isEventOf, reinterpret_cast<XPointer>(&window)))
+    while (XCheckIfEvent(x11::display(), &event, isEventOrRootPropertyChange,
+                         reinterpret_cast<XPointer>(&window)))
         processEvent(event);
+    checkContentScale();
+}
+
+// Library-made windows report a new scale; the size stays in pixels.
+void WindowImplX11::checkContentScale()
+{
+    if (!ownWindow || window == 0)
+        return;
+    const float scale = x11::contentScale();
+    if (scale == reportedScale)
+        return;
+    reportedScale = scale;
+    Event out{};
+    out.type = EventType::ContentScaleChanged;
+    out.contentScale.scale = scale;
+    pushEvent(out);
+}
+
+float WindowImplX11::getContentScale() const
+{
+    return window != 0 ? x11::contentScale() : 1.f;
 }
 
 bool WindowImplX11::waitForMessage()
@@ -617,12 +653,12 @@ bool WindowImplX11::waitForMessage()
     if (!ownWindow || window == 0)
         return false;
     XEvent event;
-    XIfEvent(x11::display(), &event, isEventOrClipboardRequest,
-             reinterpret_cast<XPointer>(&window));
+    XIfEvent(x11::display(), &event, isWaitedFor, reinterpret_cast<XPointer>(&window));
     if (x11::isClipboardRequest(event))
         x11::processClipboardEvent(event);
     else
         processEvent(event);
+    checkContentScale();
     return true;
 }
 
@@ -641,6 +677,10 @@ void WindowImplX11::processEvent(XEvent& event)
     Event out{};
     switch (event.type)
     {
+    case PropertyNotify:
+        if (x11::isRootPropertyChange(event.xany.display, &event, nullptr))
+            x11::noteRootPropertyChange(event.xproperty);
+        break;
     case ClientMessage:
         processClientMessage(event.xclient);
         break;
