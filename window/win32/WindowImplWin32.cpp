@@ -5,6 +5,7 @@
 #include "FullscreenMode.hpp"
 #include "JoystickImpl.hpp" // its getErrorString gives the system's text for any error code
 #include "WindowClass.hpp"
+#include "ScanCodes.hpp"
 
 #include <kelmo/system/Err.hpp>
 #include <kelmo/system/String.hpp>
@@ -661,6 +662,7 @@ void WindowImplWin32::processKey(EventType type, WPARAM wParam, LPARAM lParam)
     event.key.shift = isKeyDown(VK_SHIFT);
     event.key.system = isKeyDown(VK_LWIN) || isKeyDown(VK_RWIN);
     event.key.code = virtualKeyToKey(wParam, lParam);
+    event.key.scancode = scancodeOfKeyMessage(wParam, lParam);
     pushEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Display.hpp"
 #include "KeySymbols.hpp"
+#include "ScanCodes.hpp"
 #include "ScreenModes.hpp"
 
 #include <kelmo/system/Err.hpp>
@@ -778,6 +779,7 @@ void WindowImplX11::pushKey(EventType type, XKeyEvent& event)
     Event out{};
     out.type = type;
     out.key.code = x11::keyOfEvent(event);
+    out.key.scancode = x11::scancodeOfKeyCode(event.keycode);
     // The state is the one before the event: a modifier's own event changes
     // it.
     const bool pressed = type == EventType::KeyPressed;

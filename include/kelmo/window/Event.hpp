@@ -70,6 +70,9 @@ struct Event
         bool control; ///< Whether a Control key was down.
         bool shift;   ///< Whether a Shift key was down.
         bool system;  ///< Whether a Windows key was down.
+        /// The physical key, whatever the layout; Keyboard::Scancode::Unknown
+        /// for keys without one.
+        Keyboard::Scancode scancode;
     };
 
     /// \brief Details of EventType::TextEntered.

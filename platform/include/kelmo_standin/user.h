@@ -1080,6 +1080,7 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey);
 BOOL WINAPI SwapMouseButton(BOOL swap);
 SHORT WINAPI GetKeyState(int virtualKey);
 UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType);
+int WINAPI GetKeyNameTextW(LONG lParam, LPWSTR buffer, int size);
 BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
 UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size);
 void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR extraInfo);
