@@ -436,15 +436,22 @@ void WindowImplWin32::processEvents()
         dispatch(message);
 }
 
-bool WindowImplWin32::waitForMessage()
+bool WindowImplWin32::waitForMessage(std::uint32_t timeoutMilliseconds)
 {
     if (previousProcedure || takeoverFailed || !handle)
         return false;
+    // The quit message is dispatched (reported) like the others.
     MSG message;
-    // -1 is a failure of the call itself; 0 the quit message, dispatched
-    // (reported) like the others.
-    if (GetMessageW(&message, nullptr, 0, 0) == -1)
-        return false;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMilliseconds, QS_ALLINPUT) ==
+            WAIT_FAILED)
+            return false;
+        // A timeout, or a message sent from another thread that the peek
+        // handles.
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            return true;
+    }
     dispatch(message);
     return true;
 }

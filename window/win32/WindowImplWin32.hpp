@@ -41,7 +41,7 @@ public:
     void requestFocus() override;
     bool hasFocus() const override;
     void processEvents() override;
-    bool waitForMessage() override;
+    bool waitForMessage(std::uint32_t timeoutMilliseconds) override;
     bool ownsMessageLoop() const override
     {
         return handle && !previousProcedure && !takeoverFailed;

@@ -14,6 +14,7 @@
 
 #include <X11/Xatom.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -604,12 +605,21 @@ void WindowImplX11::processEvents()
         processEvent(event);
 }
 
-bool WindowImplX11::waitForMessage()
+bool WindowImplX11::waitForMessage(std::uint32_t timeoutMilliseconds)
 {
     if (!ownWindow || window == 0)
         return false;
+    ::Display* connection = x11::display();
+    XPointer self = reinterpret_cast<XPointer>(&window);
     XEvent event;
-    XIfEvent(x11::display(), &event, isEventOf, reinterpret_cast<XPointer>(&window));
+    // The check reads what the server has sent; the poll waits for more.
+    if (!XCheckIfEvent(connection, &event, isEventOf, self))
+    {
+        pollfd readable{ConnectionNumber(connection), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(timeoutMilliseconds));
+        if (!XCheckIfEvent(connection, &event, isEventOf, self))
+            return true;
+    }
     processEvent(event);
     return true;
 }
