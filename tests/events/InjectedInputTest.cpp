@@ -162,6 +162,15 @@ TEST_F(Injected, KeysCarryThePhysicalKeyAndItsState)
             EXPECT_EQ(event.key.code, c.key) << c.virtualKey;
         }
     }
+    // Without Num Lock the keypad's 7 is Home without the prefix: still the
+    // keypad's key.
+    standin::pressKey(VK_HOME, 0x47, false);
+    TestWindow::pump();
+    EXPECT_TRUE(kx::Keyboard::isKeyPressed(Scancode::Numpad7));
+    standin::releaseKey(VK_HOME, 0x47, false);
+    TestWindow::pump();
+    EXPECT_FALSE(kx::Keyboard::isKeyPressed(Scancode::Numpad7));
+    keyEvents();
     // The keypad's Enter is the prefixed Enter.
     standin::pressKey(VK_RETURN, 0x1C, true);
     TestWindow::pump();

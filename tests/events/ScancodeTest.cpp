@@ -62,6 +62,11 @@ const KeyCase keyCases[] = {
     {VK_NUMLOCK, 0x45, true, Scancode::NumLock, Key::Unknown},
     {VK_SNAPSHOT, 0x54, false, Scancode::PrintScreen, Key::Unknown},
     {VK_CANCEL, 0x46, true, Scancode::Pause, Key::Unknown},
+    // Keys sent with a virtual key alone (as SendInput with no scan code does
+    // under Wine) or with the code the other key has: the virtual key tells.
+    {VK_NUMLOCK, 0x45, false, Scancode::NumLock, Key::Unknown},
+    {VK_PAUSE, 0x00, false, Scancode::Pause, Key::Pause},
+    {VK_SNAPSHOT, 0x00, false, Scancode::PrintScreen, Key::Unknown},
     {0xFF, 0x7F, false, Scancode::Unknown, Key::Unknown},
 };
 

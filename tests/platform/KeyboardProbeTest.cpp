@@ -10,10 +10,19 @@
 namespace
 {
 
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// No departure of Wine's in a case.
+constexpr UINT same = 0xFFFFFFFF;
+
 // The documentation has the _EX mappings take and give the 0xE0 prefix of
 // extended codes; Wine 8 ignores it on the way in and leaves it out on the
 // way out, and maps no keypad digit to its code: `wine` is what it gives
-// where it departs.
+// where it departs, asserted under Wine.
 TEST(KeyboardProbe, ScanCodesAndVirtualKeysBothWays)
 {
     struct Case
@@ -21,7 +30,7 @@ TEST(KeyboardProbe, ScanCodesAndVirtualKeysBothWays)
         UINT code;
         UINT mapType;
         UINT expected;
-        UINT wine = 0;
+        UINT wine = same;
     };
     const Case cases[] = {
         {0x1E, MAPVK_VSC_TO_VK_EX, 'A'},
@@ -53,13 +62,10 @@ TEST(KeyboardProbe, ScanCodesAndVirtualKeysBothWays)
         {VK_OEM_1, MAPVK_VK_TO_VSC_EX, 0x27},
         {VK_HOME, MAPVK_VK_TO_VSC, 0x47},
     };
+    const bool wine = underWine();
     for (const Case& c : cases)
-    {
-        const UINT seen = MapVirtualKeyW(c.code, c.mapType);
-        const bool wine = c.wine != c.expected && seen == c.wine;
-        EXPECT_TRUE(seen == c.expected || wine)
-            << "code 0x" << std::hex << c.code << " map type " << c.mapType << ": 0x" << seen;
-    }
+        EXPECT_EQ(wine && c.wine != same ? c.wine : c.expected, MapVirtualKeyW(c.code, c.mapType))
+            << "code 0x" << std::hex << c.code << " map type " << c.mapType;
 }
 
 std::wstring keyName(LONG lParam, int size = 64)
@@ -83,7 +89,7 @@ std::string narrow(const std::wstring& text)
 }
 
 // The names are the layout's; Windows's US layout has words of its own,
-// Wine names most keys by their X key symbol (`wine`, where it differs).
+// Wine names most keys by their X key symbol (`wine`, asserted under Wine).
 TEST(KeyboardProbe, KeyNamesOfTheUsLayout)
 {
     struct Case
@@ -140,12 +146,10 @@ TEST(KeyboardProbe, KeyNamesOfTheUsLayout)
 // "Control" without), and the right Shift not at all.
 TEST(KeyboardProbe, KeyNamesCutToTheBufferAndWithoutSides)
 {
-    const std::string cut = narrow(keyName(nameParam(0x39, false), 4));
-    EXPECT_TRUE(cut == "Spa" || cut == "spa") << cut;
-    const std::string shift = narrow(keyName(nameParam(0x36, false) | (1 << 25)));
-    EXPECT_TRUE(shift == "Shift" || shift.empty()) << shift;
-    const std::string control = narrow(keyName(nameParam(0x1D, true) | (1 << 25)));
-    EXPECT_TRUE(control == "Ctrl" || control == "Control_R") << control;
+    const bool wine = underWine();
+    EXPECT_EQ(wine ? "spa" : "Spa", narrow(keyName(nameParam(0x39, false), 4)));
+    EXPECT_EQ(wine ? "" : "Shift", narrow(keyName(nameParam(0x36, false) | (1 << 25))));
+    EXPECT_EQ(wine ? "Control_R" : "Ctrl", narrow(keyName(nameParam(0x1D, true) | (1 << 25))));
     wchar_t buffer[4] = {L'#', L'#', L'#', L'#'};
     EXPECT_EQ(0, GetKeyNameTextW(nameParam(0x39, false), buffer, 0));
     EXPECT_EQ(L'#', buffer[0]);

@@ -49,8 +49,8 @@ enum class EventType : std::uint32_t
 /// 4096 of them: a program that does not read them loses the oldest first.
 ///
 /// Joystick events come only to windows the library created: pollEvent, and
-/// waitEvent before it blocks and after each native message, compare the
-/// joysticks with what the window saw last. For each joystick in turn a
+/// waitEvent before it blocks, after each native message and every 20 ms
+/// while none comes, compare the joysticks with what the window saw last. For each joystick in turn a
 /// connection comes before its buttons and axes; a disconnection comes last,
 /// after releases of the buttons that were still down.
 struct Event
