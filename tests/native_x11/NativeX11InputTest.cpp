@@ -364,6 +364,41 @@ TEST(X11Input, AnotherLayoutMovesTheCodesNotTheScancodes)
     EXPECT_EQ(semicolonName, ",");
 }
 
+// A server whose key codes are not the kernel's (the xfree86 key codes): the
+// XKB key names tell the keys, read again when the mapping changes. The
+// right Control is key code 109 there, the kernel's Page Down 8 above.
+TEST(X11Input, KeyNamesTellTheKeysOfOtherKeyCodes)
+{
+    using Scancode = kx::Keyboard::Scancode;
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    if (std::system("setxkbmap -keycodes xfree86 -layout us") != 0)
+        GTEST_SKIP() << "setxkbmap could not set the xfree86 key codes";
+    Display* display = input.test.display;
+    input.events.clear();
+    XTestFakeKeyEvent(display, 109, True, 0);
+    XTestFakeKeyEvent(display, 109, False, 0);
+    XSync(display, False);
+    const bool released = input.waitForReleases(1);
+    const kx::Key up = kx::Keyboard::localize(Scancode::Up);
+    std::system("setxkbmap -keycodes evdev -layout us");
+    ASSERT_TRUE(released);
+    const kx::Event* pressed = findEvent(input.events, kx::EventType::KeyPressed);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->key.scancode, Scancode::RightControl);
+    EXPECT_EQ(pressed->key.code, kx::Key::RightControl);
+    EXPECT_EQ(up, kx::Key::Up);
+    // Back on the kernel's codes.
+    input.events.clear();
+    XTestFakeKeyEvent(display, 97 + 8, True, 0);
+    XTestFakeKeyEvent(display, 97 + 8, False, 0);
+    XSync(display, False);
+    ASSERT_TRUE(input.waitForReleases(1));
+    pressed = findEvent(input.events, kx::EventType::KeyPressed);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->key.scancode, Scancode::RightControl);
+}
+
 // The German layout swaps Y and Z; its acute accent is a dead key that the
 // input method composes with the next letter.
 TEST(X11Input, ActiveLayoutAndDeadKeys)

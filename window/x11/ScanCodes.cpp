@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace kx::priv::x11
 {
@@ -178,10 +179,11 @@ void addKernelCodes(KeyCodeTable& table)
 
 void addNamedCodes(KeyCodeTable& table, ::Display* connection)
 {
-    XkbDescPtr keyboard = XkbGetKeyboard(connection, XkbNamesMask, XkbUseCoreKbd);
+    XkbDescPtr keyboard = XkbGetMap(connection, 0, XkbUseCoreKbd);
     if (keyboard == nullptr)
         return;
-    if (keyboard->names != nullptr && keyboard->names->keys != nullptr)
+    if (XkbGetNames(connection, XkbKeyNamesMask, keyboard) == Success && keyboard->names &&
+        keyboard->names->keys)
         for (unsigned code = keyboard->min_key_code;
              code <= keyboard->max_key_code && code < keyCodeCount; ++code)
             table[code] = scancodeOfXkbName(keyboard->names->keys[code].name);
@@ -198,16 +200,31 @@ KeyCodeTable makeTable()
     return table;
 }
 
+// Made on first use and again after the mapping changed; used on the
+// thread of the windows, as the keyboard's functions are.
+std::optional<KeyCodeTable>& cachedTable()
+{
+    static std::optional<KeyCodeTable> table;
+    return table;
+}
+
 const KeyCodeTable& keyCodeTable()
 {
-    static const KeyCodeTable table = makeTable();
-    return table;
+    std::optional<KeyCodeTable>& table = cachedTable();
+    if (!table)
+        table = makeTable();
+    return *table;
 }
 } // namespace
 
 Scancode scancodeOfKeyCode(unsigned keyCode)
 {
     return keyCode < keyCodeCount ? keyCodeTable()[keyCode] : Scancode::Unknown;
+}
+
+void forgetKeyCodes()
+{
+    cachedTable().reset();
 }
 
 unsigned keyCodeOfScancode(Scancode scancode)

@@ -14,5 +14,8 @@ namespace kx::priv::x11
 Keyboard::Scancode scancodeOfKeyCode(unsigned keyCode);
 // The key code of a physical key; 0 for Unknown and keys the server lacks.
 unsigned keyCodeOfScancode(Keyboard::Scancode scancode);
+// Has the next lookup ask the server's key names again (its keyboard
+// mapping changed, key codes perhaps with it).
+void forgetKeyCodes();
 
 } // namespace kx::priv::x11

@@ -671,6 +671,8 @@ void WindowImplX11::processEvent(XEvent& event)
         break;
     case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingKeyboard)
+            x11::forgetKeyCodes();
         break;
     default:
         break;
