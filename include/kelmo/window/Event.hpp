@@ -50,9 +50,10 @@ enum class EventType : std::uint32_t
 ///
 /// Joystick events come only to windows the library created: pollEvent, and
 /// waitEvent before it blocks, after each native message and every 20 ms
-/// while none comes, compare the joysticks with what the window saw last. For each joystick in turn a
-/// connection comes before its buttons and axes; a disconnection comes last,
-/// after releases of the buttons that were still down.
+/// while none comes, compare the joysticks with what the window saw last.
+/// For each joystick in turn a connection comes before its buttons and axes;
+/// a disconnection comes last, after releases of the buttons that were still
+/// down.
 struct Event
 {
     /// \brief Details of EventType::Resized.
