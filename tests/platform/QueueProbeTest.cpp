@@ -137,15 +137,25 @@ namespace
 // one past the handles (0 with none).
 TEST_F(QueueProbe, MessageWaitWithoutHandles)
 {
+    // A thread of no window: nothing (a paint, the X server's focus) comes to
+    // its queue unasked.
+    std::thread quiet(
+        []
+        {
+            MSG none;
+            PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT),
+                      MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT));
+            const auto waited = std::chrono::steady_clock::now() - start;
+            EXPECT_GE(waited, std::chrono::milliseconds(20));
+            EXPECT_LT(waited, std::chrono::seconds(5));
+        });
+    quiet.join();
+
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT),
-              MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT));
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(20));
-    EXPECT_LT(waited, std::chrono::seconds(5));
 
     PostMessageW(window, WM_USER + 7, 0, 0);
     EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0),
