@@ -1,10 +1,11 @@
 // Events and real-time input side by side: a ring follows the mouse (mouse
 // moved events) and changes colour with each click (button events), a
-// paddle slides while the left or right arrow is held down (the keyboard's
-// state, read every frame), and a row of lamps counts the keys pressed (key
-// events; Ctrl+C and Ctrl+V copy and paste through the clipboard), with a
-// crosshair cursor over the window. Closing the window or pressing Escape
-// ends the program.
+// paddle slides while the left or right arrow, or the key at A's or D's
+// place, is held down (the keyboard's state, read every frame), and a row of
+// lamps counts the keys pressed (key events; Ctrl+C and Ctrl+V copy and paste
+// through the clipboard), the title naming the last one, with a crosshair
+// cursor over the window. Closing the window or pressing Escape ends the
+// program.
 #include <kelmo/Graphics.hpp>
 #include <kelmo/Window.hpp>
 
@@ -63,6 +64,9 @@ int main()
                 if (event.key.control && event.key.code == kx::Key::V)
                     keysPressed += static_cast<int>(kx::Clipboard::getString().size());
                 ++keysPressed;
+                // The physical key's name in the user's layout ("Q", or "A"
+                // on a French keyboard, "Enter", ...).
+                window.setTitle("KELMO input: " + kx::Keyboard::getDescription(event.key.scancode));
                 break;
             case kx::EventType::MouseMoved:
                 ring.setPosition(
@@ -87,6 +91,12 @@ int main()
         if (kx::Keyboard::isKeyPressed(kx::Key::Left))
             paddle.move(-step, 0.f);
         if (kx::Keyboard::isKeyPressed(kx::Key::Right))
+            paddle.move(step, 0.f);
+        // The keys where A and D are on a US keyboard, whatever the layout
+        // prints on them (Q and D on a French one).
+        if (kx::Keyboard::isKeyPressed(kx::Keyboard::Scancode::A))
+            paddle.move(-step, 0.f);
+        if (kx::Keyboard::isKeyPressed(kx::Keyboard::Scancode::D))
             paddle.move(step, 0.f);
 
         window.clear(kx::Color(35, 35, 50));

@@ -5,6 +5,7 @@
 #include "FullscreenMode.hpp"
 #include "JoystickImpl.hpp" // its getErrorString gives the system's text for any error code
 #include "WindowClass.hpp"
+#include "ScanCodes.hpp"
 
 #include <kelmo/system/Err.hpp>
 #include <kelmo/system/String.hpp>
@@ -506,15 +507,22 @@ void WindowImplWin32::processEvents()
         dispatch(message);
 }
 
-bool WindowImplWin32::waitForMessage()
+bool WindowImplWin32::waitForMessage(std::uint32_t timeoutMilliseconds)
 {
     if (previousProcedure || takeoverFailed || !handle)
         return false;
+    // The quit message is dispatched (reported) like the others.
     MSG message;
-    // -1 is a failure of the call itself; 0 the quit message, dispatched
-    // (reported) like the others.
-    if (GetMessageW(&message, nullptr, 0, 0) == -1)
-        return false;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMilliseconds, QS_ALLINPUT) ==
+            WAIT_FAILED)
+            return false;
+        // A timeout, or a message sent from another thread that the peek
+        // handles.
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            return true;
+    }
     dispatch(message);
     return true;
 }
@@ -743,6 +751,7 @@ void WindowImplWin32::processKey(EventType type, WPARAM wParam, LPARAM lParam)
     event.key.shift = isKeyDown(VK_SHIFT);
     event.key.system = isKeyDown(VK_LWIN) || isKeyDown(VK_RWIN);
     event.key.code = virtualKeyToKey(wParam, lParam);
+    event.key.scancode = scancodeOfKeyMessage(wParam, lParam);
     pushEvent(event);
 }
 

@@ -9,12 +9,14 @@
 
 #include "Display.hpp"
 #include "KeySymbols.hpp"
+#include "ScanCodes.hpp"
 #include "ScreenModes.hpp"
 
 #include <kelmo/system/Err.hpp>
 
 #include <X11/Xatom.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -648,12 +650,21 @@ float WindowImplX11::getContentScale() const
     return window != 0 ? x11::contentScale() : 1.f;
 }
 
-bool WindowImplX11::waitForMessage()
+bool WindowImplX11::waitForMessage(std::uint32_t timeoutMilliseconds)
 {
     if (!ownWindow || window == 0)
         return false;
+    ::Display* connection = x11::display();
+    XPointer self = reinterpret_cast<XPointer>(&window);
     XEvent event;
-    XIfEvent(x11::display(), &event, isWaitedFor, reinterpret_cast<XPointer>(&window));
+    // The check reads what the server has sent; the poll waits for more.
+    if (!XCheckIfEvent(connection, &event, isWaitedFor, self))
+    {
+        pollfd readable{ConnectionNumber(connection), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(timeoutMilliseconds));
+        if (!XCheckIfEvent(connection, &event, isWaitedFor, self))
+            return true;
+    }
     if (x11::isClipboardRequest(event))
         x11::processClipboardEvent(event);
     else
@@ -713,6 +724,8 @@ void WindowImplX11::processEvent(XEvent& event)
         break;
     case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingKeyboard)
+            x11::forgetKeyCodes();
         break;
     default:
         break;
@@ -831,6 +844,7 @@ void WindowImplX11::pushKey(EventType type, XKeyEvent& event)
     Event out{};
     out.type = type;
     out.key.code = x11::keyOfEvent(event);
+    out.key.scancode = x11::scancodeOfKeyCode(event.keycode);
     // The state is the one before the event: a modifier's own event changes
     // it.
     const bool pressed = type == EventType::KeyPressed;

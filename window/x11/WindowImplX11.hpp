@@ -48,7 +48,7 @@ public:
     void requestFocus() override;
     bool hasFocus() const override;
     void processEvents() override;
-    bool waitForMessage() override;
+    bool waitForMessage(std::uint32_t timeoutMilliseconds) override;
     bool ownsMessageLoop() const override { return ownWindow && window != 0; }
     bool isFullscreen() const override { return fullscreen; }
     float getContentScale() const override;

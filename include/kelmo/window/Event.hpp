@@ -50,10 +50,11 @@ enum class EventType : std::uint32_t
 /// 4096 of them: a program that does not read them loses the oldest first.
 ///
 /// Joystick events come only to windows the library created: pollEvent, and
-/// waitEvent before it blocks and after each native message, compare the
-/// joysticks with what the window saw last. For each joystick in turn a
-/// connection comes before its buttons and axes; a disconnection comes last,
-/// after releases of the buttons that were still down.
+/// waitEvent before it blocks, after each native message and every 20 ms
+/// while none comes, compare the joysticks with what the window saw last.
+/// For each joystick in turn a connection comes before its buttons and axes;
+/// a disconnection comes last, after releases of the buttons that were still
+/// down.
 ///
 /// ContentScaleChanged comes only to windows the library created, when the
 /// display's scale for the window changes (on Windows WM_DPICHANGED, on X11 a
@@ -77,6 +78,9 @@ struct Event
         bool control; ///< Whether a Control key was down.
         bool shift;   ///< Whether a Shift key was down.
         bool system;  ///< Whether a Windows key was down.
+        /// The physical key, whatever the layout; Keyboard::Scancode::Unknown
+        /// for keys without one.
+        Keyboard::Scancode scancode;
     };
 
     /// \brief Details of EventType::TextEntered.

@@ -173,7 +173,8 @@ public:
     /// \brief Takes the oldest event, waiting for one when none is queued.
     ///
     /// For a window the library created this blocks, dispatching the thread's
-    /// native messages, until one of them produces an event. A taken-over
+    /// native messages, until one of them or a joystick (looked at every 20
+    /// ms while no message comes) produces an event. A taken-over
     /// window is pumped by the application, so for it waitEvent does not
     /// wait: it behaves as pollEvent.
     /// \param[out] event the event taken
