@@ -3,6 +3,7 @@
 #include "ReferenceDecoder.h"
 
 #include "BenchImages.hpp"
+#include "ReferenceRows.hpp"
 
 #define EGL_NO_X11
 #include <EGL/egl.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace bench
@@ -223,6 +225,9 @@ public:
 
     ~ReferenceSide() override
     {
+        rowSide.reset();
+        if (rowsContext != EGL_NO_CONTEXT)
+            eglDestroyContext(display, rowsContext);
         {
             BindingKeeper keeper(display);
             eglMakeCurrent(display, views[0].surface, views[0].surface, views[0].context);
@@ -324,6 +329,25 @@ public:
         loadedSize = Size{decoded.width, decoded.height};
         gl.bindTexture(GL_TEXTURE_2D, texture1);
         return true;
+    }
+
+    // The rows draw in a context of their own over view 0, so that the
+    // state they set does not reach the other rows.
+    RowSide& rows() override
+    {
+        if (rowSide)
+            return *rowSide;
+        rowsContext = eglCreateContext(display, config, views[0].context, nullptr);
+        rowSide = makeReferenceRows(
+            [this](const std::function<void()>& draw)
+            {
+                BindingKeeper keeper(display);
+                eglMakeCurrent(display, views[0].surface, views[0].surface, rowsContext);
+                draw();
+                present(views[0]);
+            },
+            texture1);
+        return *rowSide;
     }
 
     Pixels viewPixels(int index) const override
@@ -467,6 +491,8 @@ private:
     Size loadedSize{0, 0};
     Vertex vertices[4] = {};
     std::vector<Vertex> batch;
+    EGLContext rowsContext = EGL_NO_CONTEXT;
+    std::unique_ptr<RowSide> rowSide;
 };
 
 } // namespace
