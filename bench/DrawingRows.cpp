@@ -257,14 +257,18 @@ std::vector<RowWork> drawingRowWorks(long frames)
         passUnits(frames), [](RowSide& side, long unit) { side.renderTextureFrame(unit); },
         [picture](const Pixels& pixels, long last)
         { return compareWithQuads(pixels, spriteQuads(passSprites, frameTime(last), *picture)); }});
-    works.push_back(RowWork{
-        "shader", "shader pass: 100 sprites through a fragment shader", passUnits(frames),
-        [](RowSide& side, long unit) { side.shaderFrame(unit); },
-        [picture](const Pixels& pixels, long last)
-        {
-            const Texels shaded = shadedPicture(*picture, last);
-            return compareWithQuads(pixels, spriteQuads(passSprites, frameTime(last), shaded));
-        }});
+    for (bool eachDraw : {false, true})
+        works.push_back(RowWork{
+            eachDraw ? "shader-each-draw" : "shader",
+            eachDraw ? "shader pass, the reference binding the program around each draw"
+                     : "shader pass: 100 sprites through a fragment shader",
+            passUnits(frames),
+            [eachDraw](RowSide& side, long unit) { side.shaderFrame(unit, eachDraw); },
+            [picture](const Pixels& pixels, long last)
+            {
+                const Texels shaded = shadedPicture(*picture, last);
+                return compareWithQuads(pixels, spriteQuads(passSprites, frameTime(last), shaded));
+            }});
     return works;
 }
 

@@ -85,8 +85,11 @@ public:
     // 100 small sprites into a render texture of the view's size, then that
     // texture into the view.
     virtual void renderTextureFrame(long frame) = 0;
-    // 100 small sprites through the shader pass's program.
-    virtual void shaderFrame(long frame) = 0;
+    // 100 small sprites through the shader pass's program; with
+    // `programEachDraw` the reference binds the program before each draw and
+    // unbinds it after, as the library does for a draw with a shader (the
+    // library's side is the same either way).
+    virtual void shaderFrame(long frame, bool programEachDraw) = 0;
 };
 
 // A row: a unit of work on either side and the check of the last frame's

@@ -99,7 +99,7 @@ public:
         window.display();
     }
 
-    void shaderFrame(long frame) override
+    void shaderFrame(long frame, bool) override
     {
         if (!shader)
             makeShader();

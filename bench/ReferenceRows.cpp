@@ -183,7 +183,7 @@ public:
                     makePassFramebuffer();
                 gl.bindFramebuffer(GL_FRAMEBUFFER_EXT, passFramebuffer);
                 clearView();
-                drawSmallSprites(frameNumber, 0);
+                drawSmallSprites(frameNumber, 0, 0);
                 gl.bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
                 clearView();
                 gl.bindTexture(GL_TEXTURE_2D, passTexture);
@@ -192,7 +192,7 @@ public:
             });
     }
 
-    void shaderFrame(long frameNumber) override
+    void shaderFrame(long frameNumber, bool programEachDraw) override
     {
         frame(
             [&]
@@ -203,7 +203,10 @@ public:
                 clearView();
                 gl.useProgram(program);
                 gl.uniform1f(invertLocation, frameNumber % 2 != 0 ? 1.f : 0.f);
-                drawSmallSprites(frameNumber, rowFaultShift(false, "shader"));
+                if (programEachDraw)
+                    gl.useProgram(0);
+                drawSmallSprites(frameNumber, rowFaultShift(false, "shader"),
+                                 programEachDraw ? program : 0);
                 gl.useProgram(0);
             });
     }
@@ -266,7 +269,8 @@ private:
         pointArraysAt(vertices);
     }
 
-    void drawSmallSprites(long frameNumber, float shift)
+    // With a program, it is bound for each draw and unbound after it.
+    void drawSmallSprites(long frameNumber, float shift, GLuint eachDraw)
     {
         gl.bindTexture(GL_TEXTURE_2D, picture);
         const float t = frameTime(frameNumber);
@@ -276,7 +280,11 @@ private:
             float x = 0, y = 0;
             spritePlace(i, passSprites, t, x, y);
             quad(x + shift, y, smallSize, smallSize, part, false);
+            if (eachDraw != 0)
+                gl.useProgram(eachDraw);
             gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            if (eachDraw != 0)
+                gl.useProgram(0);
         }
     }
 
