@@ -1,6 +1,7 @@
 // The benchmark: the library against minimal references of the project that
-// do the same work with raw EGL and OpenGL 1.1 calls (and stb_image for
-// image files), in the same process. Every timed run checks what it made:
+// do the same work with raw EGL and OpenGL calls (fixed-function OpenGL 1.1,
+// and framebuffer objects and GLSL for the render-texture and shader rows;
+// stb_image for image files), in the same process. Every timed run checks what it made:
 // the pixels of both sides' last frame against the picture worked out on the
 // CPU, the texels of both sides' last texture against the decoded file, and
 // that neither side changed the context binding the other relies on. A
