@@ -1,10 +1,6 @@
 #include "ReferenceRows.hpp"
 
-#define EGL_NO_X11
-#include <EGL/egl.h>
-
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "ReferenceGl.hpp"
 
 #include <cstdio>
 #include <vector>
@@ -13,92 +9,6 @@ namespace bench
 {
 namespace
 {
-
-// The OpenGL functions the rows call, fetched from the driver: the
-// fixed-function ones of OpenGL 1.1, framebuffer objects and GLSL programs.
-struct Gl
-{
-    void(APIENTRY* clearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
-    void(APIENTRY* clear)(GLbitfield);
-    void(APIENTRY* enable)(GLenum);
-    void(APIENTRY* blendFuncSeparate)(GLenum, GLenum, GLenum, GLenum);
-    void(APIENTRY* enableClientState)(GLenum);
-    void(APIENTRY* viewport)(GLint, GLint, GLsizei, GLsizei);
-    void(APIENTRY* matrixMode)(GLenum);
-    void(APIENTRY* loadIdentity)();
-    void(APIENTRY* loadMatrixf)(const GLfloat*);
-    void(APIENTRY* ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
-    void(APIENTRY* genTextures)(GLsizei, GLuint*);
-    void(APIENTRY* bindTexture)(GLenum, GLuint);
-    void(APIENTRY* texParameteri)(GLenum, GLenum, GLint);
-    void(APIENTRY* texImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                               const void*);
-    void(APIENTRY* vertexPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* colorPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* texCoordPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* drawArrays)(GLenum, GLint, GLsizei);
-    void(APIENTRY* genFramebuffers)(GLsizei, GLuint*);
-    void(APIENTRY* bindFramebuffer)(GLenum, GLuint);
-    void(APIENTRY* framebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
-    GLenum(APIENTRY* checkFramebufferStatus)(GLenum);
-    GLuint(APIENTRY* createShader)(GLenum);
-    void(APIENTRY* shaderSource)(GLuint, GLsizei, const GLchar* const*, const GLint*);
-    void(APIENTRY* compileShader)(GLuint);
-    GLuint(APIENTRY* createProgram)();
-    void(APIENTRY* attachShader)(GLuint, GLuint);
-    void(APIENTRY* linkProgram)(GLuint);
-    void(APIENTRY* getProgramiv)(GLuint, GLenum, GLint*);
-    void(APIENTRY* useProgram)(GLuint);
-    GLint(APIENTRY* getUniformLocation)(GLuint, const GLchar*);
-    void(APIENTRY* uniform1f)(GLint, GLfloat);
-    void(APIENTRY* uniform1i)(GLint, GLint);
-};
-
-template <typename F> void fetch(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(eglGetProcAddress(name));
-    if (function == nullptr)
-        std::fprintf(stderr, "reference: no %s\n", name);
-}
-
-Gl loadGl()
-{
-    Gl gl{};
-    fetch(gl.clearColor, "glClearColor");
-    fetch(gl.clear, "glClear");
-    fetch(gl.enable, "glEnable");
-    fetch(gl.blendFuncSeparate, "glBlendFuncSeparate");
-    fetch(gl.enableClientState, "glEnableClientState");
-    fetch(gl.viewport, "glViewport");
-    fetch(gl.matrixMode, "glMatrixMode");
-    fetch(gl.loadIdentity, "glLoadIdentity");
-    fetch(gl.loadMatrixf, "glLoadMatrixf");
-    fetch(gl.ortho, "glOrtho");
-    fetch(gl.genTextures, "glGenTextures");
-    fetch(gl.bindTexture, "glBindTexture");
-    fetch(gl.texParameteri, "glTexParameteri");
-    fetch(gl.texImage2D, "glTexImage2D");
-    fetch(gl.vertexPointer, "glVertexPointer");
-    fetch(gl.colorPointer, "glColorPointer");
-    fetch(gl.texCoordPointer, "glTexCoordPointer");
-    fetch(gl.drawArrays, "glDrawArrays");
-    fetch(gl.genFramebuffers, "glGenFramebuffers");
-    fetch(gl.bindFramebuffer, "glBindFramebuffer");
-    fetch(gl.framebufferTexture2D, "glFramebufferTexture2D");
-    fetch(gl.checkFramebufferStatus, "glCheckFramebufferStatus");
-    fetch(gl.createShader, "glCreateShader");
-    fetch(gl.shaderSource, "glShaderSource");
-    fetch(gl.compileShader, "glCompileShader");
-    fetch(gl.createProgram, "glCreateProgram");
-    fetch(gl.attachShader, "glAttachShader");
-    fetch(gl.linkProgram, "glLinkProgram");
-    fetch(gl.getProgramiv, "glGetProgramiv");
-    fetch(gl.useProgram, "glUseProgram");
-    fetch(gl.getUniformLocation, "glGetUniformLocation");
-    fetch(gl.uniform1f, "glUniform1f");
-    fetch(gl.uniform1i, "glUniform1i");
-    return gl;
-}
 
 // A column-major translation by (x, y).
 void translation(GLfloat matrix[16], float x, float y)

@@ -3,6 +3,7 @@
 #include "ReferenceDecoder.h"
 
 #include "BenchImages.hpp"
+#include "ReferenceGl.hpp"
 #include "ReferenceRows.hpp"
 
 #define EGL_NO_X11
@@ -22,68 +23,6 @@ namespace bench
 {
 namespace
 {
-
-// The OpenGL 1.1 functions the reference calls, fetched from the driver as
-// any program without an import library would.
-struct Gl
-{
-    void(APIENTRY* clearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
-    void(APIENTRY* clear)(GLbitfield);
-    void(APIENTRY* enable)(GLenum);
-    void(APIENTRY* blendFuncSeparate)(GLenum, GLenum, GLenum, GLenum);
-    void(APIENTRY* enableClientState)(GLenum);
-    void(APIENTRY* viewport)(GLint, GLint, GLsizei, GLsizei);
-    void(APIENTRY* matrixMode)(GLenum);
-    void(APIENTRY* loadIdentity)();
-    void(APIENTRY* ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
-    void(APIENTRY* genTextures)(GLsizei, GLuint*);
-    void(APIENTRY* bindTexture)(GLenum, GLuint);
-    void(APIENTRY* texParameteri)(GLenum, GLenum, GLint);
-    void(APIENTRY* texImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                               const void*);
-    void(APIENTRY* vertexPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* colorPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* texCoordPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* drawArrays)(GLenum, GLint, GLsizei);
-    void(APIENTRY* readPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-    void(APIENTRY* pixelStorei)(GLenum, GLint);
-    void(APIENTRY* deleteTextures)(GLsizei, const GLuint*);
-    void(APIENTRY* getTexImage)(GLenum, GLint, GLenum, GLenum, void*);
-};
-
-template <typename F> void fetch(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(eglGetProcAddress(name));
-    if (function == nullptr)
-        std::fprintf(stderr, "reference: no %s\n", name);
-}
-
-Gl loadGl()
-{
-    Gl gl{};
-    fetch(gl.clearColor, "glClearColor");
-    fetch(gl.clear, "glClear");
-    fetch(gl.enable, "glEnable");
-    fetch(gl.blendFuncSeparate, "glBlendFuncSeparate");
-    fetch(gl.enableClientState, "glEnableClientState");
-    fetch(gl.viewport, "glViewport");
-    fetch(gl.matrixMode, "glMatrixMode");
-    fetch(gl.loadIdentity, "glLoadIdentity");
-    fetch(gl.ortho, "glOrtho");
-    fetch(gl.genTextures, "glGenTextures");
-    fetch(gl.bindTexture, "glBindTexture");
-    fetch(gl.texParameteri, "glTexParameteri");
-    fetch(gl.texImage2D, "glTexImage2D");
-    fetch(gl.vertexPointer, "glVertexPointer");
-    fetch(gl.colorPointer, "glColorPointer");
-    fetch(gl.texCoordPointer, "glTexCoordPointer");
-    fetch(gl.drawArrays, "glDrawArrays");
-    fetch(gl.readPixels, "glReadPixels");
-    fetch(gl.pixelStorei, "glPixelStorei");
-    fetch(gl.deleteTextures, "glDeleteTextures");
-    fetch(gl.getTexImage, "glGetTexImage");
-    return gl;
-}
 
 struct Vertex
 {
