@@ -1,5 +1,7 @@
 #include "ExpectedSolids.hpp"
 
+#include "ExpectedPicture.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,13 +93,9 @@ void ExpectedSolids::paintPoint(float x, float y, std::uint32_t colour)
 
 std::string ExpectedSolids::compare(const Pixels& shown) const
 {
-    if (shown.width != viewWidth || shown.height != viewHeight)
-    {
-        char line[128];
-        std::snprintf(line, sizeof line, "the view is %d x %d pixels, not %d x %d", shown.width,
-                      shown.height, viewWidth, viewHeight);
-        return line;
-    }
+    const std::string sizeProblem = viewSizeProblem(shown);
+    if (!sizeProblem.empty())
+        return sizeProblem;
     long wrong = 0, judged = 0;
     char first[160] = "";
     for (std::size_t i = 0; i < pixels.size(); ++i)
@@ -112,13 +110,7 @@ std::string ExpectedSolids::compare(const Pixels& shown) const
                       static_cast<int>(i % viewWidth), static_cast<int>(i / viewWidth),
                       static_cast<unsigned>(actual), static_cast<unsigned>(pixels[i].colour));
     }
-    if (wrong == 0)
-        return {};
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "%ld of %ld judged pixels differ from the expected picture, %s", wrong, judged,
-                  first);
-    return line;
+    return differenceLine(wrong, judged, first);
 }
 
 } // namespace bench
