@@ -12,6 +12,8 @@
 //                                    per workload (microseconds per unit)
 //   kelmo_bench wall-demo RUNS FRAMES   the demo frame's line alone
 //   kelmo_bench wall-frames RUNS FRAMES the demo frame and sprite lines only
+//   kelmo_bench wall-rows FAMILY [RUNS FRAMES]  the drawing rows whose key
+//                                    starts with FAMILY ("" for all) only
 //   kelmo_bench memory               bytes held against bytes needed
 //   kelmo_bench check [FAMILY]       every workload briefly, checked (only the
 //                                    drawing rows whose key starts with FAMILY)
@@ -470,13 +472,14 @@ int wallFrames(int runs, long frames)
     return 0;
 }
 
-// The drawing rows whose key starts with `family`, briefly, checked.
-int checkRows(const std::string& family)
+// The drawing rows whose key starts with `family` (all for an empty one),
+// checked: briefly for `check FAMILY`, or timed.
+int drawingRows(const std::string& family, int runs, long frames)
 {
     Pair pair{Pictures{}};
-    for (const RowWork& row : drawingRowWorks(2))
+    for (const RowWork& row : drawingRowWorks(frames))
         if (row.key.rfind(family, 0) == 0)
-            printFigures(drawingWork(row), interleaved(pair, drawingWork(row), 1));
+            printFigures(drawingWork(row), interleaved(pair, drawingWork(row), runs));
     return 0;
 }
 
@@ -577,7 +580,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == "check" && argc > 2)
-        return bench::checkRows(argv[2]);
+        return bench::drawingRows(argv[2], 1, 2);
+    if (mode == "wall-rows" && argc > 2)
+        return bench::drawingRows(argv[2], argc > 3 ? std::atoi(argv[3]) : 15,
+                                  argc > 4 ? std::atol(argv[4]) : 40);
     if (mode == "check")
         return bench::wallTable(1, 2, true);
     if (mode == "wall-demo")
