@@ -3,6 +3,7 @@
 #include "ReferenceGl.hpp"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace bench
