@@ -1,13 +1,11 @@
 // A small game: catch the falling stars with the paddle. The paddle follows
 // the arrow keys (by their place on the keyboard, whatever the layout), a
 // joystick's stick or the mouse dragging it; each star caught scores a point, each one
-// missed costs a life. F11 switches to the best fullscreen mode and back,
-// Control+C copies the score to the clipboard, the pointer stays on the screen
-// while the game runs fullscreen and the game pauses when the window loses the
-// focus.
-// Text follows the display's scale. Closing the window or pressing Escape
-// ends the program. The font is read from DejaVuSans.ttf in the working
-// directory, or from the file named on the command line.
+// missed costs a life. Space, a click or a joystick button starts it. F11 switches to the best
+// fullscreen mode and back, Control+C copies the score to the clipboard, the pointer stays on the
+// screen while the game runs fullscreen and the game pauses when the window loses the focus. Text
+// follows the display's scale. Closing the window or pressing Escape ends the program. The font is
+// read from DejaVuSans.ttf in the working directory, or from the file named on the command line.
 #include <kelmo/Graphics.hpp>
 #include <kelmo/Window.hpp>
 
@@ -38,6 +36,7 @@ struct Game
     kx::Time untilNextStar = kx::Time::zero;
     int score = 0;
     int lives = 3;
+    bool started = false; // by Space, a click or a joystick button
     bool paused = false;
 };
 
@@ -107,7 +106,7 @@ void advance(Game& game, std::minstd_rand& random)
                                     [&](const Star& star) { return caught(star) || missed(star); }),
                      game.stars.end());
     if (game.lives <= 0)
-        game = newGame(random);
+        game = newGame(random); // and waits to be started again
 }
 
 // The line under the field: the score, the lives and the keys, named as the
@@ -116,8 +115,11 @@ std::string statusLine(const Game& game)
 {
     const std::string left = kx::Keyboard::getDescription(kx::Keyboard::Scancode::Left).toUtf8();
     const std::string right = kx::Keyboard::getDescription(kx::Keyboard::Scancode::Right).toUtf8();
+    const std::string state = !game.started ? "   Space to start"
+                              : game.paused ? "   (paused)"
+                                            : "";
     return "Score " + std::to_string(game.score) + "   Lives " + std::to_string(game.lives) +
-           "   " + left + "/" + right + " to move" + (game.paused ? "   (paused)" : "");
+           "   " + left + "/" + right + " to move" + state;
 }
 
 void openWindow(kx::RenderWindow& window, bool fullscreen)
@@ -184,6 +186,8 @@ int main(int argc, char** argv)
                     openWindow(window, fullscreen);
                     window.setMouseCursor(hand);
                 }
+                else if (event.key.code == kx::Key::Space)
+                    game.started = true;
                 else if (event.key.code == kx::Key::C && event.key.control)
                     kx::Clipboard::setString("My score in KELMO game: " +
                                              std::to_string(game.score));
@@ -197,6 +201,10 @@ int main(int argc, char** argv)
             case kx::EventType::JoystickMoved:
                 if (event.joystickMove.axis == kx::Joystick::Axis::X)
                     game.stick = event.joystickMove.position / 100.f;
+                break;
+            case kx::EventType::MouseButtonPressed:
+            case kx::EventType::JoystickButtonPressed:
+                game.started = true;
                 break;
             case kx::EventType::JoystickDisconnected:
                 game.stick = 0.f;
@@ -213,7 +221,7 @@ int main(int argc, char** argv)
         }
         if (!window.isOpen())
             break;
-        if (!game.paused)
+        if (game.started && !game.paused)
             advance(game, random);
 
         // Text at the display's scale: 14 points are 14 pixels at 96 DPI.
