@@ -152,6 +152,17 @@ const MixCase mixCases[] = {
          r = asFloat(s[2 * k + 1]) * 0.5f;
      },
      kx::AudioSource::Status::Playing},
+    {"StereoEndsAfterItsFrames", 2, 10, 15, [](kx::Sound&) {},
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         l = k < 10 ? asFloat(s[2 * k]) : 0.0f;
+         r = k < 10 ? asFloat(s[2 * k + 1]) : 0.0f;
+     },
+     kx::AudioSource::Status::Stopped},
+    {"NegativeGlobalVolumeIsSilence", 1, 40, 40,
+     [](kx::Sound&) { kx::Listener::setGlobalVolume(-1); },
+     [](const auto&, std::size_t, float& l, float& r) { l = r = 0; },
+     kx::AudioSource::Status::Playing},
     {"LoopFromAnOffset", 1, 10, 35,
      [](kx::Sound& sound)
      {
@@ -165,6 +176,37 @@ const MixCase mixCases[] = {
      [](const auto& s, std::size_t k, float& l, float& r)
      { l = r = k < 6 ? asFloat(s[k + 4]) : 0.0f; },
      kx::AudioSource::Status::Stopped},
+    {"RelativeToAMovedListener", 1, 40, 40,
+     [](kx::Sound& sound)
+     {
+         kx::Listener::setPosition({5, 0, 0});
+         sound.setRelativeToListener(true);
+         sound.setPosition({1, 0, 0});
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         l = 0;
+         r = asFloat(s[k]);
+     },
+     kx::AudioSource::Status::Playing},
+    {"NegativeVolumeIsSilence", 1, 40, 40, [](kx::Sound& sound) { sound.setVolume(-1); },
+     [](const auto&, std::size_t, float& l, float& r) { l = r = 0; },
+     kx::AudioSource::Status::Playing},
+    {"NegativeAttenuationIsNone", 1, 40, 40,
+     [](kx::Sound& sound)
+     {
+         sound.setPosition({0, 0, -4});
+         sound.setAttenuation(-1);
+     },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]); },
+     kx::AudioSource::Status::Playing},
+    {"AtTheListenerWithAZeroMinimumDistance", 1, 40, 40,
+     [](kx::Sound& sound) { sound.setMinDistance(0); },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]); },
+     kx::AudioSource::Status::Playing},
+    {"NanPitchPlaysAtOne", 1, 40, 40, [](kx::Sound& sound) { sound.setPitch(std::nanf("")); },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]); },
+     kx::AudioSource::Status::Playing},
     {"LoopAtPitchTwoWraps", 1, 7, 10,
      [](kx::Sound& sound)
      {
@@ -307,6 +349,117 @@ TEST(SoundControl, ABufferLoadedAgainOrDestroyedStopsItsSounds)
     EXPECT_EQ(second.getBuffer(), nullptr);
     second.play(); // nothing to play
     EXPECT_EQ(mixer.render(3), std::vector<float>(3, 0.0f));
+}
+
+TEST(SoundControl, WithoutABufferNothingPlaysAndAStoppedSoundStaysStoppedWhenPaused)
+{
+    CaptureMixer mixer(rate, 1);
+    kx::Sound sound;
+    sound.play();
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Stopped);
+    const std::vector<std::int16_t> samples = ramp(20, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    sound.setBuffer(buffer);
+    sound.pause();
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Stopped);
+    sound.play();
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Playing);
+}
+
+TEST(SoundControl, AnotherBufferPlaysFromItsStartAndTheFirstNoLongerReachesTheSound)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::vector<std::int16_t> first = ramp(50, 1), second = ramp(50, 1, 33);
+    kx::SoundBuffer a, b;
+    ASSERT_TRUE(a.loadFromSamples(first.data(), first.size(), 1, rate));
+    ASSERT_TRUE(b.loadFromSamples(second.data(), second.size(), 1, rate));
+    kx::Sound sound(a);
+    sound.play();
+    mixer.render(5);
+    sound.setBuffer(b);
+    EXPECT_EQ(sound.getPlayingOffset(), kx::Time::zero);
+    // The first buffer loaded again no longer stops the sound.
+    ASSERT_TRUE(a.loadFromSamples(first.data(), 10, 1, rate));
+    EXPECT_EQ(sound.getBuffer(), &b);
+    sound.play();
+    EXPECT_EQ(mixer.render(2), (std::vector<float>{asFloat(second[0]), asFloat(second[1])}));
+}
+
+TEST(SoundControl, AnOffsetPastTheEndIsTheEnd)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::vector<std::int16_t> samples = ramp(40, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.setPlayingOffset(kx::Time::fromMicroseconds(1000000));
+    EXPECT_EQ(sound.getPlayingOffset(), buffer.getDuration());
+    sound.play();
+    EXPECT_EQ(mixer.render(3), std::vector<float>(3, 0.0f));
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Stopped);
+}
+
+// Each setting read back as it counts: the documented defaults, and values
+// out of range held to it.
+TEST(SourceSettings, ReadBackAsTheyCount)
+{
+    CaptureMixer mixer(rate, 1);
+    kx::Sound sound;
+    EXPECT_EQ(sound.getVolume(), 1.0f);
+    EXPECT_EQ(sound.getPitch(), 1.0f);
+    EXPECT_EQ(sound.getMinDistance(), 1.0f);
+    EXPECT_EQ(sound.getAttenuation(), 1.0f);
+    EXPECT_FALSE(sound.isRelativeToListener());
+    const struct
+    {
+        const char* name;
+        std::function<void()> set;
+        std::function<float()> get;
+        float expected;
+    } cases[] = {
+        {"volume", [&] { sound.setVolume(0.25f); }, [&] { return sound.getVolume(); }, 0.25f},
+        {"negative volume", [&] { sound.setVolume(-2); }, [&] { return sound.getVolume(); }, 0},
+        {"pitch", [&] { sound.setPitch(3); }, [&] { return sound.getPitch(); }, 3},
+        {"pitch too high", [&] { sound.setPitch(1000); }, [&] { return sound.getPitch(); }, 256},
+        {"pitch too low", [&] { sound.setPitch(0); }, [&] { return sound.getPitch(); },
+         1.0f / 1024},
+        {"NaN pitch", [&] { sound.setPitch(std::nanf("")); }, [&] { return sound.getPitch(); }, 1},
+        {"minimum distance", [&] { sound.setMinDistance(4); },
+         [&] { return sound.getMinDistance(); }, 4},
+        {"attenuation", [&] { sound.setAttenuation(0.5f); }, [&] { return sound.getAttenuation(); },
+         0.5f},
+        {"negative attenuation", [&] { sound.setAttenuation(-1); },
+         [&] { return sound.getAttenuation(); }, 0},
+        {"global volume", [] { kx::Listener::setGlobalVolume(0.5f); },
+         [] { return kx::Listener::getGlobalVolume(); }, 0.5f},
+        {"negative global volume", [] { kx::Listener::setGlobalVolume(-1); },
+         [] { return kx::Listener::getGlobalVolume(); }, 0},
+    };
+    for (const auto& c : cases)
+    {
+        c.set();
+        EXPECT_EQ(c.get(), c.expected) << c.name;
+    }
+    sound.setMinDistance(0);
+    EXPECT_GT(sound.getMinDistance(), 0.0f);
+    sound.setRelativeToListener(true);
+    EXPECT_TRUE(sound.isRelativeToListener());
+    sound.setPosition({1, 2, 3});
+    EXPECT_EQ(sound.getPosition(), (kx::Vector3f{1, 2, 3}));
+    kx::Listener::setGlobalVolume(1);
+}
+
+TEST(Vector3, PointsAreEqualOnlyWhenEveryCoordinateIs)
+{
+    const kx::Vector3f point{1, 2, 3};
+    EXPECT_TRUE(point == (kx::Vector3f{1, 2, 3}));
+    for (const kx::Vector3f other :
+         {kx::Vector3f{0, 2, 3}, kx::Vector3f{1, 0, 3}, kx::Vector3f{1, 2, 0}})
+    {
+        EXPECT_FALSE(point == other);
+        EXPECT_TRUE(point != other);
+    }
 }
 
 TEST(SoundOnTheNullDevice, TimeAdvancesAndTheSoundEnds)

@@ -265,6 +265,7 @@ const LoopCase loopCases[] = {
     {"InnerSpan", 300, 450, 0},
     {"SpanToTheEnd", 1000, 200, 0},
     {"StartedInsideTheSpan", 100, 700, 500},
+    {"StartedPastTheSpan", 300, 450, 1000},
 };
 
 // Music with the frames it has ready shown.
@@ -299,7 +300,8 @@ TEST_P(MusicLoop, PlaysToTheLoopsEndThenFromItsStartSeamlessly)
     while (expected.size() < 3000)
     {
         expected.push_back(rampSample(next));
-        next = next + 1 == end ? c.start : next + 1;
+        // Started past the loop's end, it plays on to the music's end first.
+        next = next + 1 == end || next + 1 == total ? c.start : next + 1;
     }
     std::vector<std::int16_t> played;
     while (played.size() < expected.size())
@@ -349,6 +351,93 @@ TEST(MusicEnd, StopsAfterTheLastFrameOfTheFile)
     std::remove("music-end.wav");
 }
 
+TEST(MusicEnd, LoopPointsWithoutLoopingPlayToTheEnd)
+{
+    CaptureMixer mixer(rate, 1);
+    kx::Music music;
+    ASSERT_TRUE(music.openFromFile(writeRampWav("music-points-only.wav", 900)));
+    music.setLoopPoints(
+        {kx::Time::fromMicroseconds(100 * 125), kx::Time::fromMicroseconds(200 * 125)});
+    music.play();
+    std::vector<std::int16_t> played;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            renderSound(mixer, 50, played);
+            return music.getStatus() == Status::Stopped;
+        }));
+    EXPECT_EQ(played, rampFrom(0, 900));
+    std::remove("music-points-only.wav");
+}
+
+// Loop points as asked for (frames), and as they are kept: within the
+// music, an empty span the whole music.
+TEST(MusicLoopPoints, AreTheWholeMusicUntilSetAndKeptWithinIt)
+{
+    const auto time = [](std::uint64_t frames)
+    { return kx::Time::fromMicroseconds(static_cast<std::int64_t>(frames * 125)); };
+    kx::Music music;
+    ASSERT_TRUE(music.openFromFile(writeRampWav("music-points.wav", 1200)));
+    kx::Music::Span points = music.getLoopPoints();
+    EXPECT_EQ(points.offset, kx::Time::zero);
+    EXPECT_EQ(points.length, time(1200));
+    const struct
+    {
+        std::uint64_t offset, length, keptOffset, keptLength;
+    } cases[] = {
+        {300, 450, 300, 450}, {1000, 500, 1000, 200}, {500, 0, 0, 1200}, {1500, 100, 0, 1200}};
+    for (const auto& c : cases)
+    {
+        music.setLoopPoints({time(c.offset), time(c.length)});
+        points = music.getLoopPoints();
+        EXPECT_EQ(points.offset, time(c.keptOffset)) << c.offset << " " << c.length;
+        EXPECT_EQ(points.length, time(c.keptLength)) << c.offset << " " << c.length;
+    }
+    std::remove("music-points.wav");
+}
+
+// A stream of its own that loops: without an onLoop of its own, it starts
+// over from its beginning.
+TEST(StreamLoop, AStreamOfItsOwnLoopsFromItsStart)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(300, {64});
+    stream.setLoop(true);
+    stream.play();
+    std::vector<std::int16_t> played;
+    while (played.size() < 700)
+    {
+        ASSERT_TRUE(waitFor([&] { return stream.buffered() >= 50; }));
+        const std::vector<std::int16_t> out = asSamples(mixer.render(50));
+        played.insert(played.end(), out.begin(), out.end());
+    }
+    std::vector<std::int16_t> expected = rampFrom(0, 300);
+    expected.insert(expected.end(), expected.begin(), expected.end());
+    const std::vector<std::int16_t> third = rampFrom(0, 100);
+    expected.insert(expected.end(), third.begin(), third.end());
+    EXPECT_EQ(played, expected);
+    EXPECT_EQ(stream.getPlayingOffset(), kx::Time::fromMicroseconds(100 * 125));
+}
+
+// A stream never set up: nothing to seek or play.
+class UnsetStream : public kx::SoundStream
+{
+protected:
+    bool onGetData(Chunk&) override { return false; }
+    void onSeek(kx::Time) override {}
+};
+
+TEST(StreamSetup, AStreamNeverSetUpIgnoresSeeksAndPlay)
+{
+    CaptureMixer mixer(rate, 1);
+    UnsetStream stream;
+    stream.setPlayingOffset(kx::Time::fromMicroseconds(500000));
+    stream.play();
+    EXPECT_EQ(stream.getStatus(), Status::Stopped);
+    EXPECT_EQ(stream.getPlayingOffset(), kx::Time::zero);
+    EXPECT_EQ(stream.getChannelCount(), 0u);
+}
+
 TEST(MusicErrors, AFileThatCannotBeReadIsRefusedWithOneLine)
 {
     CaptureMixer mixer(rate, 1);
@@ -357,6 +446,7 @@ TEST(MusicErrors, AFileThatCannotBeReadIsRefusedWithOneLine)
     EXPECT_FALSE(music.openFromFile("no-such-music.wav"));
     const std::string text = errors.text();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("\"no-such-music.wav\""), std::string::npos) << text;
     EXPECT_EQ(music.getDuration(), kx::Time::zero);
     music.play();
     EXPECT_EQ(music.getStatus(), Status::Stopped);
