@@ -386,7 +386,7 @@ TEST(SoundControl, AnotherBufferPlaysFromItsStartAndTheFirstNoLongerReachesTheSo
     EXPECT_EQ(mixer.render(2), (std::vector<float>{asFloat(second[0]), asFloat(second[1])}));
 }
 
-TEST(SoundControl, AnOffsetPastTheEndIsTheEnd)
+TEST(SoundControl, AnOffsetPastTheEndIsTheEndAndANegativeOneTheStart)
 {
     CaptureMixer mixer(rate, 1);
     const std::vector<std::int16_t> samples = ramp(40, 1);
@@ -398,6 +398,11 @@ TEST(SoundControl, AnOffsetPastTheEndIsTheEnd)
     sound.play();
     EXPECT_EQ(mixer.render(3), std::vector<float>(3, 0.0f));
     EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Stopped);
+    // A negative offset is the start.
+    sound.setPlayingOffset(kx::Time::fromMicroseconds(-5000));
+    EXPECT_EQ(sound.getPlayingOffset(), kx::Time::zero);
+    sound.play();
+    EXPECT_EQ(mixer.render(1)[0], asFloat(samples[0]));
 }
 
 // Each setting read back as it counts: the documented defaults, and values
