@@ -207,6 +207,22 @@ const MixCase mixCases[] = {
     {"NanPitchPlaysAtOne", 1, 40, 40, [](kx::Sound& sound) { sound.setPitch(std::nanf("")); },
      [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]); },
      kx::AudioSource::Status::Playing},
+    {"PitchThreeQuartersAcrossBlocks", 1, 40, 30, [](kx::Sound& sound) { sound.setPitch(0.75f); },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = monoAt(s, k * 0.75); },
+     kx::AudioSource::Status::Playing},
+    {"LoopAtPitchHalfInterpolatesIntoTheStart", 1, 4, 12,
+     [](kx::Sound& sound)
+     {
+         sound.setLoop(true);
+         sound.setPitch(0.5f);
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         const std::size_t i = (k / 2) % 4;
+         const float a = asFloat(s[i]);
+         l = r = k % 2 ? a + (asFloat(s[(i + 1) % 4]) - a) * 0.5f : a;
+     },
+     kx::AudioSource::Status::Playing},
     {"LoopAtPitchTwoWraps", 1, 7, 10,
      [](kx::Sound& sound)
      {
@@ -250,6 +266,42 @@ TEST_P(SoundMix, RendersTheExpectedFramesBitForBit)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundMix, testing::ValuesIn(mixCases),
                          [](const auto& info) { return info.param.name; });
+
+// Buffers whose channels or rate differ from the output's.
+TEST(SoundLayouts, ChannelsAndRatesUnlikeTheOutputsAreMixedIntoIt)
+{
+    const struct
+    {
+        const char* name;
+        unsigned channels, bufferRate, outChannels;
+        // Output channel c of frame k from the buffer's samples.
+        std::function<float(const std::vector<std::int16_t>&, std::size_t, unsigned)> expect;
+    } cases[] = {
+        {"stereo on a mono output", 2, rate, 1,
+         [](const auto& s, std::size_t k, unsigned)
+         { return (asFloat(s[2 * k]) + asFloat(s[2 * k + 1])) * 0.5f; }},
+        {"six channels on a stereo output", 6, rate, 2,
+         [](const auto& s, std::size_t k, unsigned c) { return asFloat(s[6 * k + c]); }},
+        {"half the output's rate", 1, rate / 2, 2,
+         [](const auto& s, std::size_t k, unsigned) { return monoAt(s, k * 0.5); }},
+    };
+    for (const auto& c : cases)
+    {
+        CaptureMixer mixer(rate, c.outChannels);
+        const std::vector<std::int16_t> samples = ramp(20, c.channels);
+        kx::SoundBuffer buffer;
+        ASSERT_TRUE(
+            buffer.loadFromSamples(samples.data(), samples.size(), c.channels, c.bufferRate));
+        kx::Sound sound(buffer);
+        sound.play();
+        const std::vector<float> out = mixer.render(10);
+        for (std::size_t k = 0; k < 10; ++k)
+            for (unsigned ch = 0; ch < c.outChannels; ++ch)
+                ASSERT_TRUE(sameBits(out[k * c.outChannels + ch], c.expect(samples, k, ch)))
+                    << c.name << ", frame " << k << ", channel " << ch << ": "
+                    << out[k * c.outChannels + ch];
+    }
+}
 
 TEST(SoundMixLimit, ManyLoudSoundsBendBelowFullScaleAndQuietMixesStayExact)
 {

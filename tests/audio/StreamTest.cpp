@@ -207,6 +207,35 @@ TEST(StreamStalls, SilenceOnlyIsInsertedNothingIsLostOrRepeatedAndEachStallIsCou
     EXPECT_EQ(stream.getUnderrunCount(), stalls.size());
 }
 
+// At half speed each frame is interpolated towards the next, so the mixer
+// waits for that next frame rather than interpolate towards nothing.
+TEST(StreamStalls, ASlowedStreamWaitsForTheFrameItInterpolatesTowards)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(200, {64}, {1});
+    stream.setPitch(0.5f);
+    stream.play();
+    std::vector<std::int16_t> played;
+    ASSERT_TRUE(waitFor([&] { return stream.stalledOrEnded(); }));
+    renderSound(mixer, 200, played);
+    stream.release(1);
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            renderSound(mixer, 50, played);
+            return stream.getStatus() == Status::Stopped;
+        }));
+    std::vector<std::int16_t> expected;
+    for (std::uint64_t i = 0; i < 200; ++i)
+    {
+        const float a = asFloat(rampSample(i));
+        expected.push_back(rampSample(i));
+        const float between = i + 1 < 200 ? a + (asFloat(rampSample(i + 1)) - a) * 0.5f : a;
+        expected.push_back(static_cast<std::int16_t>(std::lround(between * 32768.0f)));
+    }
+    EXPECT_EQ(played, expected);
+}
+
 TEST(StreamSeek, PlaysOnFromTheOffsetAndReportsIt)
 {
     CaptureMixer mixer(rate, 1);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -257,6 +258,34 @@ TEST(WavReadError, EndsTheInputAtTheLastWholeFrameAndIsReported)
     EXPECT_TRUE(decoder.failed());
     EXPECT_EQ(out[3], 3000);
     EXPECT_EQ(decoder.read(out, 4), 0u);
+}
+
+// A file that shrinks while it is read: the read that comes up short is an
+// error, and nothing more is read, even once the file has grown again.
+TEST(FileSource, AShortReadIsAnErrorAndEndsTheReading)
+{
+    // Larger than the stream's own buffer, so that the shrinking is seen.
+    const std::string path = "shrinking-source.bin";
+    const std::size_t size = 1 << 20;
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << std::string(size, 'a');
+    }
+    kx::priv::FileSoundSource source(path);
+    ASSERT_TRUE(source.isOpen());
+    EXPECT_EQ(source.size(), size);
+    std::vector<char> bytes(size);
+    EXPECT_EQ(source.read(bytes.data(), 40), 40u);
+    EXPECT_FALSE(source.error());
+    std::error_code error;
+    std::filesystem::resize_file(path, size / 2, error);
+    if (error)
+        GTEST_SKIP() << "the open file cannot be shortened here: " << error.message();
+    EXPECT_EQ(source.read(bytes.data(), size - 40), size / 2 - 40);
+    EXPECT_TRUE(source.error());
+    std::filesystem::resize_file(path, size, error);
+    EXPECT_EQ(source.read(bytes.data(), 10), 0u);
+    std::remove(path.c_str());
 }
 
 TEST(WavSeek, MovesToAFrameAndClampsAtTheEnd)
