@@ -25,7 +25,8 @@ public:
         {
             if (bit % 8 == 0)
                 bytes.push_back(0);
-            bytes.back() |= static_cast<std::uint8_t>(((value >> i) & 1u) << (bit % 8));
+            const std::uint64_t one = i < 64 ? (value >> i) & 1u : 0;
+            bytes.back() |= static_cast<std::uint8_t>(one << (bit % 8));
         }
     }
     Bytes bytes;
@@ -53,6 +54,7 @@ struct Book
     std::vector<std::uint32_t> runs;
     unsigned lookup = 0;
     unsigned valueBits = 1;
+    bool valuesWritten = true;
 };
 
 struct Floor
@@ -131,7 +133,8 @@ void putBook(BitWriter& w, const Book& b)
         w.put(0, 1);
         const std::uint64_t values =
             b.lookup == 1 ? b.entries : std::uint64_t{b.entries} * b.dimensions; // 1 dimension
-        w.put(0, static_cast<unsigned>(values * b.valueBits));
+        if (b.valuesWritten)
+            w.put(0, static_cast<unsigned>(values * b.valueBits));
     }
 }
 
@@ -236,6 +239,14 @@ const SetupCase setupCases[] = {
          s.books[0].runs = {3};
      },
      "Vorbis codebook lengths for more entries than it has"},
+    {"values_beyond_the_packet",
+     [](SetupFields& s)
+     {
+         s.books[1].entries = 64;
+         s.books[1].valueBits = 16;
+         s.books[1].valuesWritten = false;
+     },
+     "Vorbis setup header shorter than its codebooks"},
     {"lookup_type_3", [](SetupFields& s) { s.books[0].lookup = 3; },
      "unknown Vorbis codebook lookup type"},
     {"time_transform", [](SetupFields& s) { s.timeValue = 1; },
@@ -336,22 +347,14 @@ TEST_P(VorbisSetupChecks, RefuseTheSpoiledFieldWithItsReason)
 INSTANTIATE_TEST_SUITE_P(Fields, VorbisSetupChecks, ::testing::ValuesIn(setupCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every field read stays within the packet: the bytes after it (ones here)
-// are never taken for its framing bit or any field.
+// Every field read stays within the packet: a packet one byte short is
+// refused although the byte after it (the true last one) would complete it.
 TEST(VorbisSetupChecks, ReadNothingPastThePacket)
 {
-    SetupFields setup;
-    Bytes packet = setupPacket(setup);
-    const std::size_t whole = packet.size();
-    packet.push_back(0xFF);
-    for (std::size_t size : {whole - 1, whole / 2})
-    {
-        Bytes cut(packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(size));
-        cut.push_back(0xFF);
-        cut.push_back(0xFF);
-        const char* refusal = kx::priv::checkSetupHeader(cut.data(), size, channels);
-        EXPECT_NE(refusal, nullptr) << size;
-    }
+    const Bytes packet = setupPacket(SetupFields{});
+    ASSERT_EQ(kx::priv::checkSetupHeader(packet.data(), packet.size(), channels), nullptr);
+    EXPECT_STREQ(kx::priv::checkSetupHeader(packet.data(), packet.size() - 1, channels),
+                 "Vorbis setup header shorter than it claims");
 }
 
 // The identification header: 30 bytes.
