@@ -285,11 +285,19 @@ TEST(VorbisLength, IsTheGranuleOfTheStreamsOwnLastPage)
     ASSERT_FALSE(failed) << lines;
 
     // The same stream again after its last page (a chained stream of the
-    // same serial), cut after its first sound pages.
+    // same serial), cut after its first sound page.
+    ASSERT_GE(pages.size(), 4u);
     std::vector<Page> chained = pages;
-    chained.insert(chained.end(), pages.begin(), pages.begin() + 4);
+    chained.insert(chained.end(), pages.begin(), pages.begin() + 3);
     EXPECT_EQ(readAll(writePages(chained), info, failed, lines), whole);
     EXPECT_EQ(info.frameCount, length);
+    EXPECT_FALSE(failed) << lines;
+    EXPECT_EQ(lines, "");
+    // Its last page claiming a few frames more than its packets hold: the
+    // sound still ends with that page, and the stream after it is not read.
+    chained[pages.size() - 1].granule += 5000;
+    readAll(writePages(chained), info, failed, lines);
+    EXPECT_EQ(info.frameCount, length + 5000);
     EXPECT_FALSE(failed) << lines;
     EXPECT_EQ(lines, "");
 
