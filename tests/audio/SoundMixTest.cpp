@@ -2,6 +2,7 @@
 // and compares the rendered frames bit for bit with the frames the
 // documented rules give (linear interpolation, gains, pan, soft limit).
 #include "AudioTestSupport.hpp"
+#include "ErrCapture.hpp"
 #include "device/null/NullDevice.hpp"
 
 #include <kelmo/audio/Sound.hpp>
@@ -10,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -457,6 +461,80 @@ TEST(SoundControl, AnOffsetPastTheEndIsTheEndAndANegativeOneTheStart)
     EXPECT_EQ(mixer.render(1)[0], asFloat(samples[0]));
 }
 
+// A pitch set back to 1 between two frames goes on between frames.
+TEST(SoundControl, APitchSetBackToOneMidFrameKeepsInterpolating)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::vector<std::int16_t> samples = ramp(20, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.setPitch(0.5f);
+    sound.play();
+    mixer.render(3); // positions 0, 0.5 and 1
+    sound.setPitch(1);
+    const std::vector<float> out = mixer.render(3);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_TRUE(sameBits(out[k], monoAt(samples, 1.5 + static_cast<double>(k)))) << k;
+}
+
+// A device given while the mixer lives takes over: the sounds play there.
+TEST(MixerDevice, ADeviceGivenWhileTheMixerLivesTakesOver)
+{
+    CaptureMixer first(rate, 1);
+    const std::vector<std::int16_t> samples = ramp(20, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.play();
+    CaptureMixer second(rate, 1);
+    EXPECT_EQ(second.render(2), (std::vector<float>{asFloat(samples[0]), asFloat(samples[1])}));
+}
+
+// The capture device renders only while started.
+TEST(MixerDevice, AStoppedCaptureDeviceRendersSilence)
+{
+    kx::priv::CaptureDevice device(kx::priv::AudioFormat{8000, 1});
+    ASSERT_TRUE(
+        device.start([](float* out, std::size_t frames) { std::fill(out, out + frames, 0.5f); }));
+    EXPECT_EQ(device.render(2), std::vector<float>(2, 0.5f));
+    device.stop();
+    EXPECT_EQ(device.render(2), std::vector<float>(2, 0.0f));
+}
+
+// A device that cannot start is replaced by the null device, with a line
+// for each: sounds still advance and end.
+TEST(MixerDevice, ADeviceThatCannotStartIsReplacedByTheNullDevice)
+{
+    testsupport::ErrCapture errors;
+    const auto mixer = kx::priv::Mixer::get(std::make_unique<kx::priv::NullDevice>(
+        kx::priv::AudioFormat{8000, 1}, "no-such-folder/recording.wav"));
+    EXPECT_NE(errors.text().find("Failed to open \"no-such-folder/recording.wav\""),
+              std::string::npos)
+        << errors.text();
+    EXPECT_NE(errors.text().find("The audio output could not start"), std::string::npos)
+        << errors.text();
+    const std::vector<std::int16_t> samples = ramp(80, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.play();
+    EXPECT_TRUE(
+        audiotest::waitFor([&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
+}
+
+// KELMO_AUDIO_DEVICE=null: the mixer made without a device plays on the
+// null device, and opening it says nothing.
+TEST(MixerDevice, TheEnvironmentChoosesTheNullDevice)
+{
+    setenv("KELMO_AUDIO_DEVICE", "null", 1);
+    testsupport::ErrCapture errors;
+    const auto mixer = kx::priv::Mixer::get();
+    unsetenv("KELMO_AUDIO_DEVICE");
+    EXPECT_NE(dynamic_cast<kx::priv::NullDevice*>(&mixer->device()), nullptr);
+    EXPECT_EQ(errors.text(), "");
+}
+
 // Each setting read back as it counts: the documented defaults, and values
 // out of range held to it.
 TEST(SourceSettings, ReadBackAsTheyCount)
@@ -556,6 +634,58 @@ TEST(SoundOnTheNullDevice, ARecordingHoldsEveryFrameOnceInOrderBetweenSilence)
                                     recorded.getSamples() + recorded.getSampleCount());
     heard.erase(std::remove(heard.begin(), heard.end(), 0), heard.end());
     EXPECT_EQ(heard, samples);
+    std::remove(path.c_str());
+}
+
+// The recording of the null device: its header, its samples scaled exactly,
+// and never more frames than the clock has run for.
+TEST(SoundOnTheNullDevice, ARecordingIsPacedByTheClockAndHasAWholeHeader)
+{
+    const std::string path = "null-device-paced.wav";
+    const std::int16_t loud[4] = {28000, -28000, 28001, -1};
+    const auto started = std::chrono::steady_clock::now();
+    {
+        auto device = std::make_unique<kx::priv::NullDevice>(kx::priv::AudioFormat{8000, 2}, path);
+        const auto mixer = kx::priv::Mixer::get(std::move(device));
+        std::vector<std::int16_t> samples(800);
+        std::copy(loud, loud + 4, samples.begin());
+        kx::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+        kx::Sound sound(buffer);
+        sound.play();
+        EXPECT_TRUE(audiotest::waitFor(
+            [&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
+        kx::priv::Mixer::get(std::make_unique<kx::priv::CaptureDevice>(kx::priv::AudioFormat{}));
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u);
+    const auto field = [&](std::size_t at)
+    {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    const std::uint32_t data = field(40);
+    EXPECT_EQ(data, bytes.size() - 44);
+    EXPECT_EQ(field(4), 36 + data);
+    EXPECT_EQ(field(28), 8000u * 4); // bytes per second
+    const std::uint64_t frames = data / 4;
+    EXPECT_GE(frames, 800u);
+    // Frames are due at the clock's pace from the device's start on.
+    EXPECT_LE(static_cast<double>(frames), seconds * 8000);
+    kx::SoundBuffer recorded;
+    ASSERT_TRUE(recorded.loadFromFile(path));
+    std::vector<std::int16_t> heard;
+    for (std::uint64_t i = 0; i < recorded.getSampleCount(); i += 2)
+        if (recorded.getSamples()[i] != 0)
+            heard.push_back(recorded.getSamples()[i]);
+    heard.resize(4);
+    EXPECT_EQ(heard, std::vector<std::int16_t>(loud, loud + 4));
     std::remove(path.c_str());
 }
 

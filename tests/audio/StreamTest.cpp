@@ -261,6 +261,10 @@ TEST(StreamSeek, PlaysOnFromTheOffsetAndReportsIt)
             static_cast<std::size_t>(std::min<std::uint64_t>(50, 8000 - seek.frame));
         EXPECT_EQ(asSamples(mixer.render(count)), rampFrom(seek.frame, count)) << seek.frame;
         EXPECT_EQ(stream.getStatus(), seek.status);
+        if (seek.frame + count < 8000)
+            EXPECT_EQ(
+                stream.getPlayingOffset(),
+                kx::Time::fromMicroseconds(static_cast<std::int64_t>((seek.frame + count) * 125)));
     }
     // Seeking while paused keeps it paused; while stopped, play starts there.
     stream.pause();
@@ -446,6 +450,84 @@ TEST(StreamLoop, AStreamOfItsOwnLoopsFromItsStart)
     expected.insert(expected.end(), third.begin(), third.end());
     EXPECT_EQ(played, expected);
     EXPECT_EQ(stream.getPlayingOffset(), kx::Time::fromMicroseconds(100 * 125));
+}
+
+// Play, pause and stop after first use: play while paused resumes where it
+// paused, pause while stopped changes nothing, play after stop or after the
+// end starts from the beginning, even after a seek.
+TEST(StreamControl, PlayResumesOrStartsOverAsTheStateBeforeIt)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(400, {64});
+    const auto render = [&](std::size_t frames)
+    {
+        EXPECT_TRUE(waitFor([&] { return stream.buffered() >= frames || stream.ended(); }));
+        return asSamples(mixer.render(frames));
+    };
+    stream.pause();
+    EXPECT_EQ(stream.getStatus(), Status::Stopped);
+    stream.play();
+    EXPECT_EQ(render(30), rampFrom(0, 30));
+    stream.pause();
+    stream.play();
+    EXPECT_EQ(render(10), rampFrom(30, 10));
+    stream.setPlayingOffset(kx::Time::fromMicroseconds(200 * 125));
+    stream.stop();
+    EXPECT_EQ(stream.getPlayingOffset(), kx::Time::zero);
+    stream.play();
+    EXPECT_EQ(render(10), rampFrom(0, 10));
+    // Sought near the end, played out, then played again: from the start.
+    stream.setPlayingOffset(kx::Time::fromMicroseconds(390 * 125));
+    EXPECT_EQ(render(10), rampFrom(390, 10));
+    ASSERT_TRUE(waitFor([&] { return stream.ended(); }));
+    EXPECT_EQ(stream.getStatus(), Status::Stopped) << "the block of its last frame ends it";
+    stream.play();
+    EXPECT_EQ(render(10), rampFrom(0, 10));
+}
+
+// At twice the speed a stream of an odd length ends on its last frame, and
+// nothing after it is played (the ring holds older frames there).
+TEST(StreamEnd, AFastStreamOfAnOddLengthEndsOnItsLastFrame)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(301, {301});
+    stream.setPitch(2);
+    stream.play();
+    ASSERT_TRUE(waitFor([&] { return stream.ended(); }));
+    const std::vector<std::int16_t> out = asSamples(mixer.render(200));
+    std::vector<std::int16_t> expected;
+    for (std::uint64_t i = 0; i <= 300; i += 2)
+        expected.push_back(rampSample(i));
+    expected.resize(200, 0);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(stream.getStatus(), Status::Stopped);
+}
+
+// A stream set up again: channels beyond 8 refused, the underruns counted afresh.
+class ReconfiguredStream : public RampStream
+{
+public:
+    using RampStream::RampStream;
+    void setUp(unsigned channels) { initialize(channels, rate); }
+};
+
+TEST(StreamSetup, SetUpAgainItCountsUnderrunsAfreshAndRefusesNineChannels)
+{
+    CaptureMixer mixer(rate, 1);
+    ReconfiguredStream stream(600, {100}, {2});
+    stream.play();
+    ASSERT_TRUE(waitFor([&] { return stream.stalledOrEnded(); }));
+    mixer.render(stream.buffered() + 50);
+    EXPECT_EQ(stream.getUnderrunCount(), 1u);
+    stream.release(1);
+    stream.setUp(1);
+    EXPECT_EQ(stream.getUnderrunCount(), 0u);
+    testsupport::ErrCapture errors;
+    stream.setUp(9);
+    EXPECT_EQ(stream.getChannelCount(), 0u);
+    EXPECT_NE(errors.text().find("Failed to set up the sound stream: 9 channels"),
+              std::string::npos)
+        << errors.text();
 }
 
 // A stream never set up: nothing to seek or play.
