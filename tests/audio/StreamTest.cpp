@@ -486,21 +486,30 @@ TEST(StreamControl, PlayResumesOrStartsOverAsTheStateBeforeIt)
 }
 
 // At twice the speed a stream of an odd length ends on its last frame, and
-// nothing after it is played (the ring holds older frames there).
+// nothing after it is played: longer than the ring, it leaves older frames
+// in the ring's slots after its last one.
 TEST(StreamEnd, AFastStreamOfAnOddLengthEndsOnItsLastFrame)
 {
     CaptureMixer mixer(rate, 1);
-    RampStream stream(301, {301});
+    const std::uint64_t total = 6001;
+    RampStream stream(total, {500});
     stream.setPitch(2);
     stream.play();
-    ASSERT_TRUE(waitFor([&] { return stream.ended(); }));
-    const std::vector<std::int16_t> out = asSamples(mixer.render(200));
+    std::vector<std::int16_t> played;
+    while (stream.getStatus() == Status::Playing)
+    {
+        ASSERT_TRUE(waitFor([&] { return stream.buffered() >= 200 || stream.ended(); }));
+        const std::vector<std::int16_t> out = asSamples(mixer.render(100));
+        played.insert(played.end(), out.begin(), out.end());
+    }
     std::vector<std::int16_t> expected;
-    for (std::uint64_t i = 0; i <= 300; i += 2)
+    for (std::uint64_t i = 0; i < total; i += 2)
         expected.push_back(rampSample(i));
-    expected.resize(200, 0);
-    EXPECT_EQ(out, expected);
-    EXPECT_EQ(stream.getStatus(), Status::Stopped);
+    ASSERT_GE(played.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()));
+    EXPECT_EQ(std::count(played.begin() + static_cast<std::ptrdiff_t>(expected.size()),
+                         played.end(), std::int16_t{0}),
+              static_cast<std::ptrdiff_t>(played.size() - expected.size()));
 }
 
 // A stream set up again: channels beyond 8 refused, the underruns counted afresh.
