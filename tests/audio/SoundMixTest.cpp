@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -523,14 +524,27 @@ TEST(MixerDevice, ADeviceThatCannotStartIsReplacedByTheNullDevice)
         audiotest::waitFor([&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
 }
 
+// Sets (or, given "", removes) a variable of the process's environment.
+void setEnvironment(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    if (*value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
 // KELMO_AUDIO_DEVICE=null: the mixer made without a device plays on the
 // null device, and opening it says nothing.
 TEST(MixerDevice, TheEnvironmentChoosesTheNullDevice)
 {
-    setenv("KELMO_AUDIO_DEVICE", "null", 1);
+    setEnvironment("KELMO_AUDIO_DEVICE", "null");
     testsupport::ErrCapture errors;
     const auto mixer = kx::priv::Mixer::get();
-    unsetenv("KELMO_AUDIO_DEVICE");
+    setEnvironment("KELMO_AUDIO_DEVICE", "");
     EXPECT_NE(dynamic_cast<kx::priv::NullDevice*>(&mixer->device()), nullptr);
     EXPECT_EQ(errors.text(), "");
 }

@@ -262,9 +262,11 @@ TEST(StreamSeek, PlaysOnFromTheOffsetAndReportsIt)
         EXPECT_EQ(asSamples(mixer.render(count)), rampFrom(seek.frame, count)) << seek.frame;
         EXPECT_EQ(stream.getStatus(), seek.status);
         if (seek.frame + count < 8000)
+        {
             EXPECT_EQ(
                 stream.getPlayingOffset(),
                 kx::Time::fromMicroseconds(static_cast<std::int64_t>((seek.frame + count) * 125)));
+        }
     }
     // Seeking while paused keeps it paused; while stopped, play starts there.
     stream.pause();

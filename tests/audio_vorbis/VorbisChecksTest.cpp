@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,8 +201,10 @@ Bytes setupPacket(const SetupFields& s)
     w.put(0, 16);
     w.put(s.modeMapping, 8);
     w.put(s.framing, 1);
-    Bytes packet = {5, 'v', 'o', 'r', 'b', 'i', 's'};
-    packet.insert(packet.end(), w.bytes.begin(), w.bytes.end());
+    const std::uint8_t signature[7] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    Bytes packet(sizeof signature + w.bytes.size());
+    std::copy(std::begin(signature), std::end(signature), packet.begin());
+    std::copy(w.bytes.begin(), w.bytes.end(), packet.begin() + sizeof signature);
     return packet;
 }
 
