@@ -514,6 +514,25 @@ TEST(StreamEnd, AFastStreamOfAnOddLengthEndsOnItsLastFrame)
               static_cast<std::ptrdiff_t>(played.size() - expected.size()));
 }
 
+// A stream that played, stopped and played again waits for its first frame
+// without counting that wait as an underrun.
+TEST(StreamStalls, TheWaitForTheFirstFrameAfterARestartIsNoUnderrun)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(100, {100}, {1});
+    stream.play();
+    ASSERT_TRUE(waitFor([&] { return stream.ended(); }));
+    EXPECT_EQ(asSamples(mixer.render(100)), rampFrom(0, 100));
+    stream.stop();
+    stream.play(); // the worker waits at its next chunk: nothing to mix yet
+    ASSERT_TRUE(waitFor([&] { return stream.stalledOrEnded(); }));
+    EXPECT_EQ(asSamples(mixer.render(50)), std::vector<std::int16_t>(50, 0));
+    EXPECT_EQ(stream.getUnderrunCount(), 0u);
+    stream.release(1);
+    ASSERT_TRUE(waitFor([&] { return stream.ended(); }));
+    EXPECT_EQ(asSamples(mixer.render(10)), rampFrom(0, 10));
+}
+
 // A stream set up again: channels beyond 8 refused, the underruns counted afresh.
 class ReconfiguredStream : public RampStream
 {
@@ -600,6 +619,33 @@ TEST(MusicErrors, AReadErrorWhilePlayingStopsTheMusicWithOneLineAfterTheGoodFram
     const std::string text = errors.text();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_NE(text.find("Failed to decode the music after frame 1000"), std::string::npos) << text;
+    music.stop();
+    std::remove(file.c_str());
+}
+
+// A looping music whose file fails to read ends too, rather than loop over
+// the error.
+TEST(MusicErrors, AReadErrorEndsALoopingMusicWithOneLine)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::string file = writeRampWav("music-shrinks-looping.wav", 4000);
+    TestMusic music;
+    ASSERT_TRUE(music.openFromFile(file));
+    music.setLoop(true);
+    std::error_code error;
+    std::filesystem::resize_file(file, 44 + 2 * 1000 + 1, error);
+    if (error)
+        GTEST_SKIP() << "the open file cannot be shortened here: " << error.message();
+    testsupport::ErrCapture errors;
+    music.play();
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            mixer.render(100);
+            return music.getStatus() == Status::Stopped;
+        }));
+    const std::string text = errors.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     music.stop();
     std::remove(file.c_str());
 }
