@@ -9,6 +9,7 @@
 
 #include <ErrCapture.hpp>
 
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -130,6 +131,12 @@ TEST(X11Fullscreen, AtTheDesktopModeCoversTheScreen)
     XWindowAttributes attributes{};
     XGetWindowAttributes(test.display, handle, &attributes);
     EXPECT_TRUE(attributes.override_redirect);
+    // No title bar or border on a fullscreen window.
+    unsigned long count = 0;
+    const std::vector<unsigned char> motif =
+        test.property(handle, "_MOTIF_WM_HINTS", nullptr, &count);
+    ASSERT_EQ(count, 5u);
+    EXPECT_EQ(reinterpret_cast<const unsigned long*>(motif.data())[2], 0u);
 }
 
 TEST(X11Fullscreen, RefusedRequestsOpenNormalWindows)
@@ -155,6 +162,17 @@ TEST(X11Fullscreen, RefusedRequestsOpenNormalWindows)
         XGetWindowAttributes(test.display, window.getSystemHandle(), &attributes);
         EXPECT_FALSE(attributes.override_redirect);
         EXPECT_FALSE(test.property(window.getSystemHandle(), "_NET_WM_STATE").size());
+        // A normal window of the default style: decorated and resizable.
+        unsigned long count = 0;
+        const std::vector<unsigned char> motif =
+            test.property(window.getSystemHandle(), "_MOTIF_WM_HINTS", nullptr, &count);
+        ASSERT_EQ(count, 5u);
+        EXPECT_EQ(reinterpret_cast<const unsigned long*>(motif.data())[2],
+                  2u | 4u | 8u | 16u | 32u | 64u);
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_NE(XGetWMNormalHints(test.display, window.getSystemHandle(), &hints, &supplied), 0);
+        EXPECT_FALSE(hints.flags & PMaxSize);
     }
 }
 

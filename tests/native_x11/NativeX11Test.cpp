@@ -21,6 +21,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #ifndef GL_CONTEXT_PROFILE_MASK
 #define GL_CONTEXT_PROFILE_MASK 0x9126
 #define GL_CONTEXT_CORE_PROFILE_BIT 0x00000001
@@ -217,6 +219,16 @@ TEST(X11Window, TitleIconAndProtocolsAreSet)
     XFree(protocols);
     EXPECT_NE(std::find(listed.begin(), listed.end(), test.atom("WM_DELETE_WINDOW")), listed.end());
     EXPECT_NE(std::find(listed.begin(), listed.end(), test.atom("_NET_WM_PING")), listed.end());
+
+    // The process, so that a window manager can end one that stops answering.
+    const std::vector<unsigned char> pid = test.property(handle, "_NET_WM_PID", nullptr, &count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(*reinterpret_cast<const long*>(pid.data()), static_cast<long>(getpid()));
+    // The window takes the keyboard focus from the window manager.
+    XWMHints* hints = XGetWMHints(test.display, handle);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE((hints->flags & InputHint) && hints->input == True);
+    XFree(hints);
 }
 
 TEST(X11Window, StylesBecomeSizeHintsAndDecorations)
@@ -226,15 +238,17 @@ TEST(X11Window, StylesBecomeSizeHintsAndDecorations)
         std::uint32_t style;
         bool fixedSize;
         unsigned long decorations;
-        bool closes;
+        unsigned long functions;
     };
     // Motif decorations: border 2, resize handles 4, title 8, menu 16,
-    // minimise 32, maximise 64; the close function is 32.
+    // minimise 32, maximise 64; functions: resize 2, move 4, minimise 8,
+    // maximise 16, close 32.
     const Case cases[] = {
-        {kx::Style::Default, false, 2 | 4 | 8 | 16 | 32 | 64, true},
-        {kx::Style::Titlebar | kx::Style::Close, true, 2 | 8 | 16 | 32, true},
-        {kx::Style::Titlebar, true, 2 | 8 | 16 | 32, false},
-        {0u, true, 0, false}, // Style::None, which Xlib's None macro hides here
+        {kx::Style::Default, false, 2 | 4 | 8 | 16 | 32 | 64, 2 | 4 | 8 | 16 | 32},
+        {kx::Style::Titlebar | kx::Style::Close, true, 2 | 8 | 16 | 32, 4 | 8 | 32},
+        {kx::Style::Titlebar, true, 2 | 8 | 16 | 32, 4 | 8},
+        {kx::Style::Resize, false, 4 | 64, 2 | 4 | 8 | 16},
+        {0u, true, 0, 4 | 8}, // Style::None, which Xlib's None macro hides here
     };
     TestDisplay test;
     for (const Case& c : cases)
@@ -254,7 +268,16 @@ TEST(X11Window, StylesBecomeSizeHintsAndDecorations)
         ASSERT_EQ(count, 5u) << c.style;
         const auto* fields = reinterpret_cast<const unsigned long*>(motif.data());
         EXPECT_EQ(fields[2], c.decorations) << c.style;
-        EXPECT_EQ((fields[1] & 32) != 0, c.closes) << c.style;
+        EXPECT_EQ(fields[1], c.functions) << c.style;
+        if (!c.fixedSize)
+            continue;
+        // A window that may not be resized by the user keeps the size the
+        // program gives it as its least and greatest.
+        window.setSize(kx::Vector2u(90, 70));
+        ASSERT_NE(XGetWMNormalHints(test.display, handle, &hints, &supplied), 0);
+        EXPECT_TRUE(hints.min_width == 90 && hints.max_width == 90 && hints.min_height == 70 &&
+                    hints.max_height == 70)
+            << c.style;
     }
 }
 

@@ -1,0 +1,351 @@
+// What a library-made X window does with a window manager that announces
+// what it supports, odd requests (a window of no pixels), the keyboard's
+// mapping changed while the program runs, and typing without an input
+// method. The window manager is the test itself: it puts _NET_SUPPORTED on
+// the root window as a real one does.
+// Before Xlib, whose None macro would break GoogleTest's own None.
+#include <gtest/gtest.h>
+
+#include "NativeX11Support.hpp"
+
+#include "x11/Display.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A window manager's announcement on the root window, taken back when it
+// goes.
+struct AnnouncedSupport
+{
+    AnnouncedSupport(const TestDisplay& test, std::vector<const char*> names) : test(test)
+    {
+        std::vector<Atom> atoms;
+        for (const char* name : names)
+            atoms.push_back(test.atom(name));
+        XChangeProperty(test.display, DefaultRootWindow(test.display), test.atom("_NET_SUPPORTED"),
+                        XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(atoms.data()),
+                        static_cast<int>(atoms.size()));
+        XSync(test.display, False);
+    }
+    ~AnnouncedSupport()
+    {
+        XDeleteProperty(test.display, DefaultRootWindow(test.display), test.atom("_NET_SUPPORTED"));
+        XSync(test.display, False);
+    }
+    AnnouncedSupport(const AnnouncedSupport&) = delete;
+    AnnouncedSupport& operator=(const AnnouncedSupport&) = delete;
+
+    const TestDisplay& test;
+};
+
+// A window manager that can make windows fullscreen places them itself: the
+// library leaves the window to it.
+TEST(X11WindowManager, AFullscreenWindowIsTheWindowManagersWhereItSupportsFullscreen)
+{
+    TestDisplay test;
+    AnnouncedSupport support(test, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
+    kx::Window window(kx::VideoMode::getDesktopMode(), "managed", kx::Style::Fullscreen);
+    ASSERT_TRUE(window.isOpen());
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(test.display, window.getSystemHandle(), &attributes);
+    EXPECT_FALSE(attributes.override_redirect);
+}
+
+// Through _NET_ACTIVE_WINDOW, as a message to the root window, where the
+// window manager takes such requests.
+TEST(X11WindowManager, FocusIsAskedOfAWindowManagerThatTakesSuchRequests)
+{
+    TestDisplay test;
+    AnnouncedSupport support(test, {"_NET_ACTIVE_WINDOW"});
+    kx::Window window(kx::VideoMode(100, 80, 32), "asks");
+    std::vector<kx::Event> events;
+    ASSERT_TRUE(pumpUntil(window, events,
+                          [&]
+                          {
+                              XWindowAttributes attributes{};
+                              XGetWindowAttributes(test.display, window.getSystemHandle(),
+                                                   &attributes);
+                              return attributes.map_state == IsViewable;
+                          }));
+    XSelectInput(test.display, DefaultRootWindow(test.display), SubstructureRedirectMask);
+    XSync(test.display, False);
+    window.requestFocus();
+    XEvent request{};
+    auto asked = [&]
+    {
+        while (XPending(test.display))
+        {
+            XNextEvent(test.display, &request);
+            if (request.type == ClientMessage &&
+                request.xclient.message_type == test.atom("_NET_ACTIVE_WINDOW"))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil(window, events, asked));
+    EXPECT_EQ(request.xclient.window, window.getSystemHandle());
+    EXPECT_EQ(request.xclient.data.l[0], 1); // from an application
+    XSelectInput(test.display, DefaultRootWindow(test.display), NoEventMask);
+}
+
+// X has no window of no pixels: it gets one.
+TEST(X11Window, AWindowOfNoPixelsOpensWithOne)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(0, 0, 32), "empty");
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(window.getSize(), kx::Vector2u(1, 1));
+}
+
+// The size asked for is no news: the first Resized is the one the window
+// manager (here the test) makes.
+TEST(X11Window, TheSizeAskedForGivesNoResized)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(150, 110, 32), "sized");
+    const Window handle = window.getSystemHandle();
+    XMoveWindow(test.display, handle, 20, 30);
+    XResizeWindow(test.display, handle, 150, 64);
+    XSync(test.display, False);
+    std::vector<kx::Event> events;
+    ASSERT_TRUE(
+        pumpUntil(window, events, [&] { return findEvent(events, kx::EventType::Resized); }));
+    const kx::Event* resized = findEvent(events, kx::EventType::Resized);
+    EXPECT_EQ(resized->size.width, 150u);
+    EXPECT_EQ(resized->size.height, 64u);
+}
+
+// A key code without symbols, for the test to give one.
+KeyCode unusedKeyCode(Display* display)
+{
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* symbols =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    KeyCode unused = 0;
+    for (int code = last; code >= first && unused == 0; --code)
+    {
+        bool empty = true;
+        for (int level = 0; level < perCode; ++level)
+            empty &= symbols[(code - first) * perCode + level] == NoSymbol;
+        if (empty)
+            unused = static_cast<KeyCode>(code);
+    }
+    XFree(symbols);
+    return unused;
+}
+
+struct TypingWindow
+{
+    TypingWindow() : window(kx::VideoMode(120, 90, 32), "typing")
+    {
+        ready =
+            pumpUntil(window, events,
+                      [&]
+                      {
+                          XWindowAttributes attributes{};
+                          XGetWindowAttributes(test.display, window.getSystemHandle(), &attributes);
+                          return attributes.map_state == IsViewable;
+                      });
+        XSetInputFocus(test.display, window.getSystemHandle(), RevertToPointerRoot, CurrentTime);
+        XSync(test.display, False);
+        ready = ready && pumpUntil(window, events,
+                                   [&] { return findEvent(events, kx::EventType::FocusGained); });
+        events.clear();
+    }
+
+    // Types the key code, pressed and let go, and waits for its release.
+    bool type(KeyCode code)
+    {
+        XTestFakeKeyEvent(test.display, code, True, 0);
+        XTestFakeKeyEvent(test.display, code, False, 0);
+        XSync(test.display, False);
+        return pumpUntil(window, events,
+                         [&] { return findEvent(events, kx::EventType::KeyReleased); });
+    }
+
+    std::u32string text() const
+    {
+        std::u32string typed;
+        for (const kx::Event& event : events)
+            if (event.type == kx::EventType::TextEntered)
+                typed += static_cast<char32_t>(event.text.unicode);
+        return typed;
+    }
+
+    TestDisplay test;
+    kx::Window window;
+    std::vector<kx::Event> events;
+    bool ready = false;
+};
+
+// A symbol given to a key while the program runs types its character at
+// once, whatever its length in UTF-8; the server's notices of the change are
+// taken from the library's queue.
+TEST(X11Input, AKeyGivenANewSymbolTypesItsCharacter)
+{
+    TypingWindow typing;
+    ASSERT_TRUE(typing.ready);
+    Display* display = typing.test.display;
+    const KeyCode code = unusedKeyCode(display);
+    ASSERT_NE(code, 0);
+    struct Case
+    {
+        KeySym symbol;
+        std::u32string text;
+    };
+    const Case cases[] = {
+        {XK_eacute, U"\u00e9"},
+        {XK_EuroSign, U"\u20ac"},
+        {0x0101F600, U"\U0001F600"}, // a Unicode keysym beyond 16 bits
+    };
+    for (const Case& c : cases)
+    {
+        KeySym symbol = c.symbol;
+        XChangeKeyboardMapping(display, code, 1, &symbol, 1);
+        XSync(display, False);
+        typing.events.clear();
+        ASSERT_TRUE(typing.type(code)) << c.symbol;
+        EXPECT_EQ(typing.text(), c.text) << c.symbol;
+    }
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display, code, 1, &none, 1);
+    XSync(display, False);
+    // Nothing of the window is left in the library's queue, the mapping
+    // notices neither.
+    ASSERT_TRUE(pumpUntil(typing.window, typing.events,
+                          [&]
+                          {
+                              XSync(kx::priv::x11::display(), False);
+                              return XQLength(kx::priv::x11::display()) == 0;
+                          }));
+}
+
+// Run without an input method too (XMODIFIERS names one that is not there):
+// the keys still give their presses, releases and Latin-1 text.
+TEST(X11InputWithoutInputMethod, KeysGiveTheirEventsAndLatin1Text)
+{
+    if (std::getenv("KELMO_TEST_NO_INPUT_METHOD") == nullptr)
+        GTEST_SKIP() << "run by native_x11_no_input_method_tests";
+    ASSERT_EQ(kx::priv::x11::inputMethod(), nullptr);
+    TypingWindow typing;
+    ASSERT_TRUE(typing.ready);
+    Display* display = typing.test.display;
+    const KeyCode code = unusedKeyCode(display);
+    ASSERT_NE(code, 0);
+    struct Case
+    {
+        KeySym symbol;
+        std::u32string text;
+    };
+    const Case cases[] = {{XK_a, U"a"}, {XK_eacute, U"\u00e9"}, {XK_ydiaeresis, U"\u00ff"}};
+    for (const Case& c : cases)
+    {
+        KeySym symbol = c.symbol;
+        XChangeKeyboardMapping(display, code, 1, &symbol, 1);
+        XSync(display, False);
+        typing.events.clear();
+        ASSERT_TRUE(typing.type(code)) << c.symbol;
+        const kx::Event* pressed = findEvent(typing.events, kx::EventType::KeyPressed);
+        ASSERT_NE(pressed, nullptr) << c.symbol;
+        EXPECT_EQ(typing.text(), c.text) << c.symbol;
+    }
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display, code, 1, &none, 1);
+    XSync(display, False);
+}
+} // namespace
+
+namespace
+{
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// A window manager's frame round the window: the position is the frame's
+// outer corner, as on Win32.
+TEST(X11WindowManager, ThePositionIsTheFramesCorner)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(120, 90, 32), "framed");
+    const Window handle = window.getSystemHandle();
+    window.setPosition(kx::Vector2i(100, 200));
+    const long extents[4] = {5, 7, 20, 3}; // left, right, top, bottom
+    XChangeProperty(test.display, handle, test.atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+    XSync(test.display, False);
+    EXPECT_EQ(window.getPosition(), kx::Vector2i(95, 180));
+}
+
+// The window goes from the server with the object, and what was queued for
+// it with it; a window taken over stays, with no event of the library's
+// selection left on it and no grab of the pointer held.
+TEST(X11Window, AClosedWindowLeavesNothingBehind)
+{
+    TestDisplay test;
+    Window handle = 0;
+    {
+        kx::Window window(kx::VideoMode(80, 60, 32), "closing");
+        handle = window.getSystemHandle();
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = handle;
+        message.xclient.message_type = test.atom("KELMO_TEST_MESSAGE");
+        message.xclient.format = 32;
+        for (int i = 0; i < 3; ++i)
+            XSendEvent(test.display, handle, False, NoEventMask, &message);
+        XSync(test.display, False);
+    }
+    XSetErrorHandler(ignoreErrors);
+    XWindowAttributes attributes{};
+    EXPECT_EQ(XGetWindowAttributes(test.display, handle, &attributes), 0);
+    XSync(kx::priv::x11::display(), False);
+    EXPECT_EQ(XQLength(kx::priv::x11::display()), 0);
+}
+
+TEST(X11Window, ATakenOverWindowIsLetGoCompletely)
+{
+    TestDisplay test;
+    const Window own =
+        XCreateSimpleWindow(test.display, DefaultRootWindow(test.display), 0, 0, 90, 70, 0, 0, 0);
+    XSelectInput(test.display, own, StructureNotifyMask);
+    XMapWindow(test.display, own);
+    XSync(test.display, False);
+    {
+        kx::Window window(own);
+        ASSERT_TRUE(window.isOpen());
+        XSetInputFocus(test.display, own, RevertToPointerRoot, CurrentTime);
+        XSync(test.display, False);
+        std::vector<kx::Event> events;
+        ASSERT_TRUE(pumpUntil(window, events,
+                              [&] { return findEvent(events, kx::EventType::FocusGained); }));
+        window.setMouseCursorGrabbed(true);
+        XSync(kx::priv::x11::display(), False);
+        EXPECT_EQ(XGrabPointer(test.display, DefaultRootWindow(test.display), False,
+                               ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                               CurrentTime),
+                  AlreadyGrabbed);
+    }
+    XSync(kx::priv::x11::display(), False);
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(test.display, own, &attributes), 0);
+    EXPECT_EQ(attributes.all_event_masks, StructureNotifyMask);
+    EXPECT_EQ(XGrabPointer(test.display, DefaultRootWindow(test.display), False, ButtonPressMask,
+                           GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(test.display, CurrentTime);
+    XDestroyWindow(test.display, own);
+    XSync(test.display, False);
+}
+} // namespace
