@@ -449,4 +449,35 @@ TEST(X11Input, AGrabbedPointerStaysInTheWindowWhileItHasTheFocus)
     XDestroyWindow(test.display, other);
     XSync(test.display, False);
 }
+// The grab keeps the pointer in the window, not the program's other windows
+// from their events: one over it still hears the pointer move.
+TEST(X11Input, AWindowOverAGrabbingOneStillGetsThePointer)
+{
+    FocusedWindow focused;
+    ASSERT_TRUE(focused.viewable && focused.focused);
+    TestDisplay& test = focused.test;
+    // Centred too, so over the focused window's middle, and made later, so
+    // above it.
+    kx::Window over(kx::VideoMode(40, 30, 32), "over");
+    std::vector<kx::Event> overEvents;
+    ASSERT_TRUE(pumpUntil(over, overEvents,
+                          [&]
+                          {
+                              XWindowAttributes attributes{};
+                              XGetWindowAttributes(test.display, over.getSystemHandle(),
+                                                   &attributes);
+                              return attributes.map_state == IsViewable;
+                          }));
+    focused.window.setMouseCursorGrabbed(true);
+    const kx::Vector2i middle = over.getPosition() + kx::Vector2i(20, 15);
+    overEvents.clear();
+    EXPECT_TRUE(pumpUntil(over, overEvents,
+                          [&]
+                          {
+                              XTestFakeMotionEvent(test.display, -1, middle.x, middle.y, 0);
+                              XSync(test.display, False);
+                              return findEvent(overEvents, kx::EventType::MouseMoved) != nullptr;
+                          }));
+    focused.window.setMouseCursorGrabbed(false);
+}
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "NativeX11Support.hpp"
 
+#include <ErrCapture.hpp>
+
 #include <kelmo/Config.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
 
@@ -200,6 +202,17 @@ TEST(X11Window, TitleIconAndProtocolsAreSet)
     const std::vector<unsigned char> name = test.property(handle, "_NET_WM_NAME");
     EXPECT_EQ(std::string(name.begin(), name.end()), title);
 
+    // The older property too, for window managers without the extended hints.
+    XTextProperty oldName{};
+    ASSERT_NE(XGetWMName(test.display, handle, &oldName), 0);
+    char** list = nullptr;
+    int listed = 0;
+    ASSERT_EQ(Xutf8TextPropertyToTextList(test.display, &oldName, &list, &listed), Success);
+    ASSERT_EQ(listed, 1);
+    EXPECT_EQ(std::string(list[0]), title);
+    XFreeStringList(list);
+    XFree(oldName.value);
+
     const std::uint8_t pixels[2 * 1 * 4] = {255, 0, 0, 128, 0, 0, 255, 255};
     window.setIcon(2, 1, pixels);
     unsigned long count = 0;
@@ -211,14 +224,24 @@ TEST(X11Window, TitleIconAndProtocolsAreSet)
     // ARGB; Xlib widens each 32-bit item to a long with its sign.
     EXPECT_EQ(longs[2] & 0xFFFFFFFFu, 0x80FF0000u);
     EXPECT_EQ(longs[3] & 0xFFFFFFFFu, 0xFF0000FFu);
+    // An icon of no pixels is refused with a line; the icon stays.
+    {
+        testsupport::ErrCapture err;
+        window.setIcon(0, 0, pixels);
+        EXPECT_EQ(err.text(), "Failed to set the window's icon\n");
+    }
+    test.property(handle, "_NET_WM_ICON", nullptr, &count);
+    EXPECT_EQ(count, 4u);
 
     Atom* protocols = nullptr;
     int protocolCount = 0;
     ASSERT_NE(XGetWMProtocols(test.display, handle, &protocols, &protocolCount), 0);
-    std::vector<Atom> listed(protocols, protocols + protocolCount);
+    std::vector<Atom> announced(protocols, protocols + protocolCount);
     XFree(protocols);
-    EXPECT_NE(std::find(listed.begin(), listed.end(), test.atom("WM_DELETE_WINDOW")), listed.end());
-    EXPECT_NE(std::find(listed.begin(), listed.end(), test.atom("_NET_WM_PING")), listed.end());
+    EXPECT_NE(std::find(announced.begin(), announced.end(), test.atom("WM_DELETE_WINDOW")),
+              announced.end());
+    EXPECT_NE(std::find(announced.begin(), announced.end(), test.atom("_NET_WM_PING")),
+              announced.end());
 
     // The process, so that a window manager can end one that stops answering.
     const std::vector<unsigned char> pid = test.property(handle, "_NET_WM_PID", nullptr, &count);
@@ -543,6 +566,21 @@ TEST(X11Window, TakenOverWindowStaysTheApplications)
     EXPECT_NE(XGetWindowAttributes(test.display, own, &attributes), 0);
     XDestroyWindow(test.display, own);
     XSync(test.display, False);
+}
+
+// Hidden and shown again, as the server maps it.
+TEST(X11Window, AWindowCanBeHiddenAndShownAgain)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(90, 60, 32), "shown");
+    std::vector<kx::Event> events;
+    for (bool visible : {false, true, false})
+    {
+        window.setVisible(visible);
+        EXPECT_TRUE(pumpUntil(
+            window, events, [&] { return isViewable(test, window.getSystemHandle()) == visible; }))
+            << visible;
+    }
 }
 
 } // namespace
