@@ -139,6 +139,20 @@ TEST(X11Fullscreen, AtTheDesktopModeCoversTheScreen)
     EXPECT_EQ(reinterpret_cast<const unsigned long*>(motif.data())[2], 0u);
 }
 
+// No title bar or border, whatever else the style asks for.
+TEST(X11Fullscreen, HasNoDecorationsWhateverTheStyle)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode::getDesktopMode(), "full",
+                      kx::Style::Fullscreen | kx::Style::Default);
+    ASSERT_TRUE(window.isOpen());
+    unsigned long count = 0;
+    const std::vector<unsigned char> motif =
+        test.property(window.getSystemHandle(), "_MOTIF_WM_HINTS", nullptr, &count);
+    ASSERT_EQ(count, 5u);
+    EXPECT_EQ(reinterpret_cast<const unsigned long*>(motif.data())[2], 0u);
+}
+
 TEST(X11Fullscreen, RefusedRequestsOpenNormalWindows)
 {
     struct Case

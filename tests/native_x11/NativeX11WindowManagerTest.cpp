@@ -11,6 +11,7 @@
 #include "x11/Display.hpp"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -59,6 +60,72 @@ TEST(X11WindowManager, AFullscreenWindowIsTheWindowManagersWhereItSupportsFullsc
     EXPECT_FALSE(attributes.override_redirect);
 }
 
+// In the background a fullscreen window that the window manager placed asks
+// it to be iconified (WM_CHANGE_STATE to the root window).
+TEST(X11WindowManager, AFullscreenWindowInTheBackgroundAsksToBeIconified)
+{
+    TestDisplay test;
+    AnnouncedSupport support(test, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
+    kx::Window window(kx::VideoMode::getDesktopMode(), "full", kx::Style::Fullscreen);
+    const Window handle = window.getSystemHandle();
+    std::vector<kx::Event> events;
+    ASSERT_TRUE(pumpUntil(window, events,
+                          [&]
+                          {
+                              XWindowAttributes attributes{};
+                              XGetWindowAttributes(test.display, handle, &attributes);
+                              return attributes.map_state == IsViewable;
+                          }));
+    XSetInputFocus(test.display, handle, RevertToPointerRoot, CurrentTime);
+    XSync(test.display, False);
+    ASSERT_TRUE(
+        pumpUntil(window, events, [&] { return findEvent(events, kx::EventType::FocusGained); }));
+    XSelectInput(test.display, DefaultRootWindow(test.display), SubstructureNotifyMask);
+    XSetInputFocus(test.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(test.display, False);
+    XEvent request{};
+    auto asked = [&]
+    {
+        while (XPending(test.display))
+        {
+            XNextEvent(test.display, &request);
+            if (request.type == ClientMessage &&
+                request.xclient.message_type == test.atom("WM_CHANGE_STATE"))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil(window, events, asked));
+    EXPECT_EQ(request.xclient.window, handle);
+    EXPECT_EQ(request.xclient.data.l[0], IconicState);
+    XSelectInput(test.display, DefaultRootWindow(test.display), NoEventMask);
+}
+
+// Only WM_PROTOCOLS messages are the window manager's requests.
+TEST(X11WindowManager, OtherClientMessagesCloseNothing)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(100, 100, 32), "other");
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window.getSystemHandle();
+    message.xclient.message_type = test.atom("KELMO_TEST_OTHER");
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(test.atom("WM_DELETE_WINDOW"));
+    XSendEvent(test.display, window.getSystemHandle(), False, NoEventMask, &message);
+    // Then a real request, which marks the end.
+    message.xclient.message_type = test.atom("WM_PROTOCOLS");
+    XSendEvent(test.display, window.getSystemHandle(), False, NoEventMask, &message);
+    XSync(test.display, False);
+    std::vector<kx::Event> events;
+    ASSERT_TRUE(
+        pumpUntil(window, events, [&] { return findEvent(events, kx::EventType::Closed); }));
+    std::size_t closed = 0;
+    for (const kx::Event& event : events)
+        closed += event.type == kx::EventType::Closed;
+    EXPECT_EQ(closed, 1u);
+}
+
 // Through _NET_ACTIVE_WINDOW, as a message to the root window, where the
 // window manager takes such requests.
 TEST(X11WindowManager, FocusIsAskedOfAWindowManagerThatTakesSuchRequests)
@@ -105,22 +172,30 @@ TEST(X11Window, AWindowOfNoPixelsOpensWithOne)
     EXPECT_EQ(window.getSize(), kx::Vector2u(1, 1));
 }
 
-// The size asked for is no news: the first Resized is the one the window
-// manager (here the test) makes.
-TEST(X11Window, TheSizeAskedForGivesNoResized)
+// The size asked for is no news, nor a move, nor a size already reported:
+// each Resized is one the window manager (here the test) makes.
+TEST(X11Window, ResizedOnlyForNewSizes)
 {
     TestDisplay test;
     kx::Window window(kx::VideoMode(150, 110, 32), "sized");
     const Window handle = window.getSystemHandle();
     XMoveWindow(test.display, handle, 20, 30);
     XResizeWindow(test.display, handle, 150, 64);
+    XMoveWindow(test.display, handle, 25, 35);
+    XResizeWindow(test.display, handle, 150, 40);
     XSync(test.display, False);
     std::vector<kx::Event> events;
-    ASSERT_TRUE(
-        pumpUntil(window, events, [&] { return findEvent(events, kx::EventType::Resized); }));
-    const kx::Event* resized = findEvent(events, kx::EventType::Resized);
-    EXPECT_EQ(resized->size.width, 150u);
-    EXPECT_EQ(resized->size.height, 64u);
+    std::vector<unsigned> heights;
+    ASSERT_TRUE(pumpUntil(window, events,
+                          [&]
+                          {
+                              heights.clear();
+                              for (const kx::Event& event : events)
+                                  if (event.type == kx::EventType::Resized)
+                                      heights.push_back(event.size.height);
+                              return !heights.empty() && heights.back() == 40u;
+                          }));
+    EXPECT_EQ(heights, (std::vector<unsigned>{64u, 40u}));
 }
 
 // A key code without symbols, for the test to give one.

@@ -593,10 +593,14 @@ void WindowImplX11::processEvent(XEvent& event)
 {
     // The input method sees every event first; a key press it keeps (a dead
     // key, part of a composition) still counts as a key, but gives no text.
+    // The press as it came: the filter may clear the key code of the one
+    // that ends a composition.
+    const XKeyEvent press = event.xkey;
     const bool filtered = XFilterEvent(&event, None) == True;
     if (event.type == KeyPress)
     {
-        processKeyPress(event.xkey, filtered);
+        XKeyEvent key = filtered ? press : event.xkey;
+        processKeyPress(key, filtered);
         return;
     }
     if (filtered)
