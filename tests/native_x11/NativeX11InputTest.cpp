@@ -273,6 +273,40 @@ TEST(X11Input, RealTimeStateFollowsTheServer)
 {
     FocusedWindow input;
     Display* display = input.test.display;
+    // Keys in each byte of the server's key map, the last of each run of
+    // keys among them.
+    struct KeyCase
+    {
+        KeySym symbol;
+        kx::Key key;
+    };
+    const KeyCase keys[] = {{XK_a, kx::Key::A},         {XK_z, kx::Key::Z},
+                            {XK_9, kx::Key::Num9},      {XK_Escape, kx::Key::Escape},
+                            {XK_space, kx::Key::Space}, {XK_F12, kx::Key::F12}};
+    for (const KeyCase& c : keys)
+    {
+        const KeyCode code = XKeysymToKeycode(display, c.symbol);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XSync(display, False);
+        EXPECT_TRUE(kx::Keyboard::isKeyPressed(c.key)) << c.symbol;
+        XTestFakeKeyEvent(display, code, False, 0);
+        XSync(display, False);
+        EXPECT_FALSE(kx::Keyboard::isKeyPressed(c.key)) << c.symbol;
+    }
+    for (unsigned button : {2u, 3u})
+    {
+        const kx::MouseButton which =
+            button == 2 ? kx::MouseButton::Middle : kx::MouseButton::Right;
+        const kx::MouseButton other =
+            button == 2 ? kx::MouseButton::Right : kx::MouseButton::Middle;
+        XTestFakeButtonEvent(display, button, True, 0);
+        XSync(display, False);
+        EXPECT_TRUE(kx::Mouse::isButtonPressed(which)) << button;
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(other)) << button;
+        XTestFakeButtonEvent(display, button, False, 0);
+        XSync(display, False);
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(which)) << button;
+    }
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_R);
     XTestFakeKeyEvent(display, shift, True, 0);
     XTestFakeButtonEvent(display, 1, True, 0);
@@ -310,7 +344,25 @@ TEST(X11Input, ActiveLayoutAndDeadKeys)
     }
     XSync(display, False);
     const bool released = input.waitForReleases(3);
+    const std::vector<kx::Event> typed = input.events;
+    // AltGr, the third level's shift there, is the right Alt, as a key and
+    // in the real-time state.
+    const KeyCode altGr = XKeysymToKeycode(fresh.display, XK_ISO_Level3_Shift);
+    input.events.clear();
+    XTestFakeKeyEvent(display, altGr, True, 0);
+    XSync(display, False);
+    const bool altGrPressed =
+        pumpUntil(input.window, input.events,
+                  [&] { return findEvent(input.events, kx::EventType::KeyPressed); });
+    const bool altGrHeld = kx::Keyboard::isKeyPressed(kx::Key::RightAlt);
+    const kx::Event* altGrEvent = findEvent(input.events, kx::EventType::KeyPressed);
+    const kx::Key altGrKey = altGrEvent ? altGrEvent->key.code : kx::Key::Unknown;
+    XTestFakeKeyEvent(display, altGr, False, 0);
+    XSync(display, False);
     std::system("setxkbmap -layout us");
+    EXPECT_TRUE(altGrPressed && altGrHeld);
+    EXPECT_EQ(altGrKey, kx::Key::RightAlt);
+    input.events = typed;
     ASSERT_TRUE(released);
     const kx::Event* first = findEvent(input.events, kx::EventType::KeyPressed);
     ASSERT_NE(first, nullptr);

@@ -4,6 +4,8 @@
 
 #include "NativeX11Support.hpp"
 
+#include "x11/Display.hpp"
+
 #include <ErrCapture.hpp>
 
 #include <kelmo/Config.hpp>
@@ -392,6 +394,7 @@ TEST(X11Context, SettingsAreHonouredAsTheContextApiReportsThem)
     const Case cases[] = {
         {settings(0, 0, 0, 1, 1, kx::ContextSettings::Default), false, false},
         {settings(24, 8, 0, 1, 1, kx::ContextSettings::Default), false, false},
+        {settings(0, 8, 0, 1, 1, kx::ContextSettings::Default), false, false},
         {settings(24, 0, 4, 2, 1, kx::ContextSettings::Default), false, false},
         {settings(0, 0, 0, 3, 3, kx::ContextSettings::Core), true, false},
         {settings(16, 0, 0, 3, 3, kx::ContextSettings::Core | kx::ContextSettings::Debug), true,
@@ -400,14 +403,23 @@ TEST(X11Context, SettingsAreHonouredAsTheContextApiReportsThem)
     TestDisplay test;
     for (const Case& c : cases)
     {
+        testsupport::ErrCapture err;
         kx::Window window(kx::VideoMode(64, 64, 32), "context", kx::Style::Default, c.settings);
         ASSERT_TRUE(window.setActive(true));
+        // The context read back what its configuration has, which meets the
+        // request.
+        EXPECT_EQ(err.text().find("does not fully meet"), std::string::npos) << err.text();
         const Window handle = window.getSystemHandle();
         const int depth = configAttribute(test, handle, Buffer::Depth);
         const int stencil = configAttribute(test, handle, Buffer::Stencil);
         const int samples = configAttribute(test, handle, Buffer::Samples);
         EXPECT_GE(depth, static_cast<int>(c.settings.depthBits));
         EXPECT_GE(stencil, static_cast<int>(c.settings.stencilBits));
+        // No visual deeper than the screen, whose alpha a compositing
+        // manager would show as translucency.
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(test.display, handle, &attributes);
+        EXPECT_EQ(attributes.depth, DefaultDepth(test.display, DefaultScreen(test.display)));
         if (multisampledWindowsOffered())
         {
             EXPECT_GE(samples, static_cast<int>(c.settings.aaLevel));
@@ -474,6 +486,32 @@ TEST(X11Context, EntryPointsOnlyForWhatTheContextOffers)
     }
 }
 
+// Run on its own twice, with Mesa told to offer exactly OpenGL 4.3 without
+// the debug extensions, and core contexts of exactly 3.3 (which list their
+// extensions one by one alone): functions of a version reached exactly, and
+// of extensions a 3.x core context lists.
+TEST(X11ContextAtAVersion, FunctionsOfTheVersionAndOfListedExtensions)
+{
+    const char* which = std::getenv("KELMO_TEST_GL_VERSION");
+    if (which == nullptr)
+        GTEST_SKIP() << "runs with Mesa's overrides set (native_x11_version_*_tests)";
+    const bool core = std::string(which) == "3.3 core";
+    kx::ContextSettings settings;
+    if (core)
+    {
+        settings.majorVersion = 3;
+        settings.minorVersion = 3;
+        settings.contextFlags = kx::ContextSettings::Core;
+    }
+    kx::Window window(kx::VideoMode(32, 32, 32), "version", kx::Style::Default, settings);
+    ASSERT_TRUE(window.setActive(true));
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))).substr(0, 3),
+              core ? "3.3" : "4.3");
+    // 4.3 itself, its extension held back; in the 3.3 core context, through
+    // GL_KHR_debug as glGetStringi lists it.
+    EXPECT_NE(kx::StandaloneContext::getEntryPoint("glDebugMessageCallback"), nullptr);
+}
+
 // Run on its own with Mesa told to offer OpenGL 2.1 without the framebuffer
 // object extensions (MESA_GL_VERSION_OVERRIDE, MESA_EXTENSION_OVERRIDE):
 // glXGetProcAddress would still answer for every one of these names.
@@ -537,6 +575,8 @@ TEST(X11Window, TakenOverWindowStaysTheApplications)
         kx::Window window(own);
         ASSERT_TRUE(window.isOpen());
         EXPECT_EQ(window.getSystemHandle(), own);
+        // Its context is made for the window's own visual.
+        EXPECT_TRUE(window.setActive(true));
         EXPECT_EQ(window.getSize(), kx::Vector2u(90, 70));
         XResizeWindow(test.display, own, 120, 80);
         XSync(test.display, False);
@@ -581,6 +621,48 @@ TEST(X11Window, AWindowCanBeHiddenAndShownAgain)
             window, events, [&] { return isViewable(test, window.getSystemHandle()) == visible; }))
             << visible;
     }
+}
+
+// The number of windows on the screen, hidden ones too.
+unsigned windowsOnTheScreen(const TestDisplay& test)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(test.display, DefaultRootWindow(test.display), &root, &parent, &children, &count);
+    if (children != nullptr)
+        XFree(children);
+    return count;
+}
+
+const void* currentContextHandle()
+{
+#ifdef KELMO_TEST_X11_EGL
+    return eglGetCurrentContext();
+#else
+    return glXGetCurrentContext();
+#endif
+}
+
+// A context of its own goes with its hidden window, and is current no more.
+TEST(X11Context, AStandaloneContextLeavesNothingBehind)
+{
+    TestDisplay test;
+    {
+        kx::StandaloneContext first; // the shared context is made once, and stays
+    }
+    XSync(kx::priv::x11::display(), False);
+    const unsigned before = windowsOnTheScreen(test);
+    const void* handle = nullptr;
+    {
+        kx::StandaloneContext context; // current while it lives
+        handle = currentContextHandle();
+        ASSERT_NE(handle, nullptr);
+    }
+    XSync(kx::priv::x11::display(), False);
+    EXPECT_NE(currentContextHandle(), handle);
+    EXPECT_EQ(windowsOnTheScreen(test), before);
 }
 
 } // namespace
