@@ -704,7 +704,10 @@ TEST(X11Input, RepeatReleasesAreDroppedWithoutDetectableAutoRepeat)
     FocusedWindow input;
     ASSERT_TRUE(input.viewable && input.focused);
     Display* display = input.test.display;
+    // The library asks for detectable auto-repeat on its connection.
     Bool supported = False;
+    ASSERT_TRUE(XkbGetDetectableAutoRepeat(kx::priv::x11::display(), &supported));
+    EXPECT_TRUE(supported);
     XkbSetDetectableAutoRepeat(kx::priv::x11::display(), False, &supported);
     auto count = [&](kx::EventType type)
     {
