@@ -375,7 +375,11 @@ TEST(X11InputWithoutInputMethod, KeysGiveTheirEventsAndLatin1Text)
         KeySym symbol;
         std::u32string text;
     };
-    const Case cases[] = {{XK_a, U"a"}, {XK_eacute, U"\u00e9"}, {XK_ydiaeresis, U"\u00ff"}};
+    std::vector<Case> cases = {{XK_a, U"a"}, {XK_eacute, U"\u00e9"}, {XK_ydiaeresis, U"\u00ff"}};
+    // Beyond Latin-1 where the locale can write it.
+    const char* locale = std::getenv("LC_ALL");
+    if (locale != nullptr && std::string(locale) == "C.UTF-8")
+        cases.push_back({XK_EuroSign, U"\u20ac"});
     for (const Case& c : cases)
     {
         KeySym symbol = c.symbol;
