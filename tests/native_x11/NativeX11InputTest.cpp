@@ -237,6 +237,9 @@ TEST(X11Input, ButtonsWheelsAndCrossings)
         }
         EXPECT_EQ(event.mouseWheelScroll.wheel, c.wheel) << c.button;
         EXPECT_EQ(event.mouseWheelScroll.delta, c.delta) << c.button;
+        EXPECT_EQ(kx::Vector2i(event.mouseWheelScroll.x, event.mouseWheelScroll.y),
+                  kx::Vector2i(40, 30))
+            << c.button;
         const kx::Event* stepped = findEvent(input.events, kx::EventType::MouseWheelStepped);
         EXPECT_EQ(stepped != nullptr, c.wheel == kx::MouseWheel::Vertical) << c.button;
         if (stepped)
@@ -704,7 +707,10 @@ TEST(X11Input, RepeatReleasesAreDroppedWithoutDetectableAutoRepeat)
     FocusedWindow input;
     ASSERT_TRUE(input.viewable && input.focused);
     Display* display = input.test.display;
+    // The library asks for detectable auto-repeat on its connection.
     Bool supported = False;
+    ASSERT_TRUE(XkbGetDetectableAutoRepeat(kx::priv::x11::display(), &supported));
+    EXPECT_TRUE(supported);
     XkbSetDetectableAutoRepeat(kx::priv::x11::display(), False, &supported);
     auto count = [&](kx::EventType type)
     {

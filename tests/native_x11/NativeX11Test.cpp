@@ -541,25 +541,37 @@ TEST(X11ContextHeldBack, FunctionsOfMissingExtensionsAndVersionsAreNull)
         EXPECT_EQ(kx::StandaloneContext::getEntryPoint(c.name) != nullptr, c.offered) << c.name;
 }
 
+// Through GLX_EXT_swap_control where the server lists it, else through
+// GLX_MESA_swap_control, each read back its own way.
 TEST(X11Context, VerticalSyncSetsTheSwapInterval)
 {
 #ifdef KELMO_TEST_X11_EGL
     GTEST_SKIP() << "the swap interval is read through GLX";
-#endif
+#else
     TestDisplay test;
     const char* extensions = glXQueryExtensionsString(test.display, DefaultScreen(test.display));
-    if (extensions == nullptr || std::strstr(extensions, "GLX_EXT_swap_control") == nullptr)
-        GTEST_SKIP() << "the server's GLX has no GLX_EXT_swap_control";
+    const bool ext =
+        extensions != nullptr && std::strstr(extensions, "GLX_EXT_swap_control") != nullptr;
+    using GetSwapIntervalMesa = int (*)();
+    const auto getMesa = reinterpret_cast<GetSwapIntervalMesa>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXGetSwapIntervalMESA")));
+    if (!ext && (extensions == nullptr ||
+                 std::strstr(extensions, "GLX_MESA_swap_control") == nullptr || !getMesa))
+        GTEST_SKIP() << "the server's GLX has neither swap control";
     kx::Window window(kx::VideoMode(32, 32, 32), "vsync");
     ASSERT_TRUE(window.setActive(true));
     for (unsigned expected : {1u, 0u, 1u})
     {
         window.setVerticalSyncEnabled(expected == 1);
         unsigned interval = 99;
-        glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT,
-                         &interval);
+        if (ext)
+            glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT,
+                             &interval);
+        else
+            interval = static_cast<unsigned>(getMesa());
         EXPECT_EQ(interval, expected);
     }
+#endif
 }
 
 TEST(X11Window, TakenOverWindowStaysTheApplications)

@@ -15,8 +15,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -306,6 +309,55 @@ TEST(X11Input, AKeyGivenANewSymbolTypesItsCharacter)
                           }));
 }
 
+// A key is named by its symbols: the first level's, the keypad's digit on
+// the second level, else the second level's.
+TEST(X11Input, AKeyIsNamedByItsSymbols)
+{
+    TypingWindow typing;
+    ASSERT_TRUE(typing.ready);
+    Display* display = typing.test.display;
+    const KeyCode code = unusedKeyCode(display);
+    ASSERT_NE(code, 0);
+    struct Case
+    {
+        KeySym levels[2];
+        kx::Key key;
+    };
+    const Case cases[] = {
+        {{XK_F15, NoSymbol}, kx::Key::F15},
+        {{XK_KP_End, XK_KP_1}, kx::Key::Numpad1},
+        {{XK_Cyrillic_a, XK_F7}, kx::Key::F7}, // a letter the library has no key for
+        {{XK_KP_Enter, NoSymbol}, kx::Key::Enter},
+        {{XK_ISO_Level3_Shift, NoSymbol}, kx::Key::RightAlt},
+        {{XK_z, XK_Z}, kx::Key::Z},
+        {{XK_9, XK_parenleft}, kx::Key::Num9},
+    };
+    for (const Case& c : cases)
+    {
+        KeySym levels[2] = {c.levels[0], c.levels[1]};
+        XChangeKeyboardMapping(display, code, 2, levels, 1);
+        XSync(display, False);
+        typing.events.clear();
+        ASSERT_TRUE(typing.type(code)) << c.levels[0];
+        const kx::Event* pressed = findEvent(typing.events, kx::EventType::KeyPressed);
+        ASSERT_NE(pressed, nullptr) << c.levels[0];
+        EXPECT_EQ(pressed->key.code, c.key) << c.levels[0];
+    }
+    // F15, on no other key, in the real-time state too.
+    KeySym f15 = XK_F15;
+    XChangeKeyboardMapping(display, code, 1, &f15, 1);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XSync(display, False);
+    typing.events.clear();
+    ASSERT_TRUE(pumpUntil(typing.window, typing.events,
+                          [&] { return findEvent(typing.events, kx::EventType::KeyPressed); }));
+    EXPECT_TRUE(kx::Keyboard::isKeyPressed(kx::Key::F15));
+    XTestFakeKeyEvent(display, code, False, 0);
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display, code, 1, &none, 1);
+    XSync(display, False);
+}
+
 // Run without an input method too (XMODIFIERS names one that is not there):
 // the keys still give their presses, releases and Latin-1 text.
 TEST(X11InputWithoutInputMethod, KeysGiveTheirEventsAndLatin1Text)
@@ -323,7 +375,11 @@ TEST(X11InputWithoutInputMethod, KeysGiveTheirEventsAndLatin1Text)
         KeySym symbol;
         std::u32string text;
     };
-    const Case cases[] = {{XK_a, U"a"}, {XK_eacute, U"\u00e9"}, {XK_ydiaeresis, U"\u00ff"}};
+    std::vector<Case> cases = {{XK_a, U"a"}, {XK_eacute, U"\u00e9"}, {XK_ydiaeresis, U"\u00ff"}};
+    // Beyond Latin-1 where the locale can write it.
+    const char* locale = std::getenv("LC_ALL");
+    if (locale != nullptr && std::string(locale) == "C.UTF-8")
+        cases.push_back({XK_EuroSign, U"\u20ac"});
     for (const Case& c : cases)
     {
         KeySym symbol = c.symbol;
@@ -420,6 +476,44 @@ TEST(X11Window, ATakenOverWindowIsLetGoCompletely)
                            GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
               GrabSuccess);
     XUngrabPointer(test.display, CurrentTime);
+    XDestroyWindow(test.display, own);
+    XSync(test.display, False);
+}
+// A window taken over has the application's loop: waiting for its events
+// fails at once rather than blocking. (Should it block, a resize a few
+// seconds later ends the wait, and the test fails instead of hanging.)
+TEST(X11Window, WaitingOnATakenOverWindowFailsAtOnce)
+{
+    TestDisplay test;
+    const Window own =
+        XCreateSimpleWindow(test.display, DefaultRootWindow(test.display), 0, 0, 60, 40, 0, 0, 0);
+    XSync(test.display, False);
+    kx::Window window(own);
+    std::vector<kx::Event> events;
+    pumpUntil(window, events, [] { return true; });
+    std::mutex mutex;
+    std::condition_variable waited;
+    bool done = false;
+    std::thread unblock(
+        [&]
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!waited.wait_for(lock, std::chrono::seconds(5), [&] { return done; }))
+            {
+                TestDisplay other;
+                XResizeWindow(other.display, own, 70, 50);
+                XSync(other.display, False);
+            }
+        });
+    kx::Event event;
+    const bool got = window.waitEvent(event);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    waited.notify_one();
+    unblock.join();
+    EXPECT_FALSE(got);
     XDestroyWindow(test.display, own);
     XSync(test.display, False);
 }
