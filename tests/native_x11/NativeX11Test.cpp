@@ -574,6 +574,37 @@ TEST(X11Context, VerticalSyncSetsTheSwapInterval)
 #endif
 }
 
+// The visual of the current context's configuration.
+VisualID currentConfigVisual()
+{
+#ifdef KELMO_TEST_X11_EGL
+    const EGLDisplay display = eglGetCurrentDisplay();
+    EGLint id = 0;
+    eglQueryContext(display, eglGetCurrentContext(), EGL_CONFIG_ID, &id);
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    eglChooseConfig(display, wanted, &config, 1, &count);
+    EGLint visual = 0;
+    if (count == 1)
+        eglGetConfigAttrib(display, config, EGL_NATIVE_VISUAL_ID, &visual);
+    return static_cast<VisualID>(visual);
+#else
+    Display* display = glXGetCurrentDisplay();
+    int id = 0;
+    glXQueryContext(display, glXGetCurrentContext(), GLX_FBCONFIG_ID, &id);
+    const int wanted[] = {GLX_FBCONFIG_ID, id, None};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
+    int visual = 0;
+    if (configs != nullptr && count > 0)
+        glXGetFBConfigAttrib(display, configs[0], GLX_VISUAL_ID, &visual);
+    if (configs != nullptr)
+        XFree(configs);
+    return static_cast<VisualID>(visual);
+#endif
+}
+
 TEST(X11Window, TakenOverWindowStaysTheApplications)
 {
     TestDisplay test;
@@ -588,7 +619,10 @@ TEST(X11Window, TakenOverWindowStaysTheApplications)
         ASSERT_TRUE(window.isOpen());
         EXPECT_EQ(window.getSystemHandle(), own);
         // Its context is made for the window's own visual.
-        EXPECT_TRUE(window.setActive(true));
+        ASSERT_TRUE(window.setActive(true));
+        XWindowAttributes ownAttributes{};
+        XGetWindowAttributes(test.display, own, &ownAttributes);
+        EXPECT_EQ(currentConfigVisual(), XVisualIDFromVisual(ownAttributes.visual));
         EXPECT_EQ(window.getSize(), kx::Vector2u(90, 70));
         XResizeWindow(test.display, own, 120, 80);
         XSync(test.display, False);
