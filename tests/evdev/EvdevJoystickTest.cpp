@@ -379,6 +379,19 @@ TEST_F(DeviceFolder, AJoystickThatFailsToOpenFreesItsIdentifier)
     EXPECT_FALSE(devices.isConnected(0));
 }
 
+// Closing a joystick closes its device at once.
+TEST_F(DeviceFolder, AClosedJoysticksDeviceIsClosed)
+{
+    const EvdevDescription pad = gamepad();
+    const std::string path = node("event0", &pad);
+    ASSERT_TRUE(JoystickDevices::getInstance().isConnected(0));
+    JoystickImpl joystick;
+    ASSERT_TRUE(joystick.open(0));
+    EXPECT_EQ(recordings[path].use_count(), 2); // the test's and the open device's
+    joystick.close();
+    EXPECT_EQ(recordings[path].use_count(), 1);
+}
+
 TEST_F(DeviceFolder, AJoystickPluggedInOrOutIsNoticed)
 {
     const EvdevDescription pad = gamepad();
