@@ -336,6 +336,9 @@ TEST_F(DeviceFolder, JoysticksTakeIdentifiersInTheOrderOfTheirNodesAndOtherNodes
     failures[unreadable] = EACCES;
     const std::string secondUnreadable = node("event8");
     failures[secondUnreadable] = EACCES;
+    // Nodes that vanish while being looked at are no failure worth a line.
+    failures[node("event5")] = ENOENT;
+    failures[node("event6")] = ENODEV;
 
     ErrCapture errors;
     JoystickDevices& devices = JoystickDevices::getInstance();
@@ -360,6 +363,33 @@ TEST_F(DeviceFolder, JoysticksTakeIdentifiersInTheOrderOfTheirNodesAndOtherNodes
     for (int i = 0; i < 10; ++i)
         devices.isConnected(3);
     EXPECT_EQ(opens[folder + "/event3"], opensBefore);
+}
+
+// A joystick whose device cannot be read when it is opened frees its
+// identifier: it reads disconnected rather than connected and unusable.
+TEST_F(DeviceFolder, AJoystickThatFailsToOpenFreesItsIdentifier)
+{
+    const EvdevDescription pad = gamepad();
+    const std::string path = node("event0", &pad);
+    JoystickDevices& devices = JoystickDevices::getInstance();
+    ASSERT_TRUE(devices.isConnected(0));
+    recordings[path]->describeFails = true;
+    JoystickImpl joystick;
+    EXPECT_FALSE(joystick.open(0));
+    EXPECT_FALSE(devices.isConnected(0));
+}
+
+// Closing a joystick closes its device at once.
+TEST_F(DeviceFolder, AClosedJoysticksDeviceIsClosed)
+{
+    const EvdevDescription pad = gamepad();
+    const std::string path = node("event0", &pad);
+    ASSERT_TRUE(JoystickDevices::getInstance().isConnected(0));
+    JoystickImpl joystick;
+    ASSERT_TRUE(joystick.open(0));
+    EXPECT_EQ(recordings[path].use_count(), 2); // the test's and the open device's
+    joystick.close();
+    EXPECT_EQ(recordings[path].use_count(), 1);
 }
 
 TEST_F(DeviceFolder, AJoystickPluggedInOrOutIsNoticed)

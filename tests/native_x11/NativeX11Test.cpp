@@ -4,6 +4,9 @@
 
 #include "NativeX11Support.hpp"
 
+#include "Backend.hpp"
+#include "GlContext.hpp"
+#include "WindowImpl.hpp"
 #include "x11/Display.hpp"
 
 #include <ErrCapture.hpp>
@@ -709,6 +712,32 @@ TEST(X11Context, AStandaloneContextLeavesNothingBehind)
     XSync(kx::priv::x11::display(), False);
     EXPECT_NE(currentContextHandle(), handle);
     EXPECT_EQ(windowsOnTheScreen(test), before);
+}
+
+// Objects made in a context that shares with nothing would not show in the
+// others: where the shared context could not be made, no further one is.
+TEST(X11Context, NoContextIsMadeWhoseSharedContextFailed)
+{
+    TestDisplay test;
+    // A window of no handle: its context cannot be made.
+    const std::unique_ptr<kx::priv::WindowImpl> none(kx::priv::WindowImpl::create(0));
+    const std::unique_ptr<kx::priv::GlContext> failed =
+        kx::priv::backend::createContext(nullptr, kx::ContextSettings(), *none, 32);
+    ASSERT_FALSE(failed->hasRenderingContext());
+    const Window own =
+        XCreateSimpleWindow(test.display, DefaultRootWindow(test.display), 0, 0, 40, 30, 0, 0, 0);
+    XSync(test.display, False);
+    {
+        const std::unique_ptr<kx::priv::WindowImpl> owner(kx::priv::WindowImpl::create(own));
+        testsupport::ErrCapture err;
+        const std::unique_ptr<kx::priv::GlContext> sharer =
+            kx::priv::backend::createContext(failed.get(), kx::ContextSettings(), *owner, 32);
+        EXPECT_FALSE(sharer->hasRenderingContext());
+        EXPECT_NE(err.text().find("the shared context could not be created"), std::string::npos)
+            << err.text();
+    }
+    XDestroyWindow(test.display, own);
+    XSync(test.display, False);
 }
 
 } // namespace
