@@ -7,6 +7,7 @@
 #include "Backend.hpp"
 #include "GlContext.hpp"
 #include "WindowImpl.hpp"
+#include "x11/ContextConfig.hpp"
 #include "x11/Display.hpp"
 
 #include <ErrCapture.hpp>
@@ -738,6 +739,37 @@ TEST(X11Context, NoContextIsMadeWhoseSharedContextFailed)
     }
     XDestroyWindow(test.display, own);
     XSync(test.display, False);
+}
+
+// Whatever is asked for, the configuration chosen draws into a visual of the
+// screen's depth: a deeper one carries an alpha channel that a compositing
+// manager would show as translucency.
+TEST(X11Context, EveryRequestGetsAVisualOfTheScreensDepth)
+{
+    TestDisplay test;
+    const int screenDepth = DefaultDepth(test.display, DefaultScreen(test.display));
+    for (std::uint32_t bits : {16u, 24u, 32u})
+        for (std::uint32_t depth : {0u, 24u})
+            for (std::uint32_t stencil : {0u, 8u})
+                for (std::uint32_t samples : {0u, 4u})
+                {
+                    kx::ContextSettings requested;
+                    requested.depthBits = depth;
+                    requested.stencilBits = stencil;
+                    requested.aaLevel = samples;
+                    const kx::priv::x11::ContextConfig chosen =
+                        kx::priv::x11::chooseContextConfig(bits, requested);
+                    ASSERT_NE(chosen.visual, 0u);
+                    XVisualInfo wanted{};
+                    wanted.visualid = chosen.visual;
+                    int count = 0;
+                    XVisualInfo* visual =
+                        XGetVisualInfo(test.display, VisualIDMask, &wanted, &count);
+                    ASSERT_NE(visual, nullptr);
+                    EXPECT_EQ(visual->depth, screenDepth)
+                        << bits << " " << depth << " " << stencil << " " << samples;
+                    XFree(visual);
+                }
 }
 
 } // namespace
