@@ -93,6 +93,17 @@ TEST(OwnWindowStandin, EachCursorGivesBackWhatItMadeAndNoMore)
     const HCURSOR hand = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));
     pollUntil(window, [&](const kx::Event&) { return standin::currentCursor() == hand; });
     EXPECT_EQ(standin::currentCursor(), hand);
+    // Shown when its object goes, the system's cursor stays as it is.
+    {
+        kx::Cursor shown;
+        ASSERT_TRUE(shown.loadFromSystem(kx::Cursor::Type::Text));
+        window.setMouseCursor(shown);
+        const HCURSOR text = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));
+        standin::moveMouse(client.left + 41, client.top + 30);
+        pollUntil(window, [&](const kx::Event&) { return standin::currentCursor() == text; });
+        ASSERT_EQ(standin::currentCursor(), text);
+    }
+    EXPECT_EQ(standin::currentCursor(), LoadCursorW(nullptr, MAKEINTRESOURCEW(32513)));
     standin::moveMouse(1900, 1050);
 }
 
