@@ -326,6 +326,7 @@ TEST(X11Input, AKeyIsNamedByItsSymbols)
     const Case cases[] = {
         {{XK_F15, NoSymbol}, kx::Key::F15},
         {{XK_KP_End, XK_KP_1}, kx::Key::Numpad1},
+        {{XK_End, XK_KP_2}, kx::Key::Numpad2}, // the digit wins over a known first level
         {{XK_Cyrillic_a, XK_F7}, kx::Key::F7}, // a letter the library has no key for
         {{XK_KP_Enter, NoSymbol}, kx::Key::Enter},
         {{XK_ISO_Level3_Shift, NoSymbol}, kx::Key::RightAlt},
