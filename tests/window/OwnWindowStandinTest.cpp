@@ -72,11 +72,14 @@ TEST(OwnWindowStandin, EachCursorGivesBackWhatItMadeAndNoMore)
 {
     kx::Window window(kx::VideoMode(200, 150, 32), "cursors");
     const int before = standin::liveIcons();
+    const int bitmapsBefore = standin::liveBitmaps();
     {
         kx::Cursor custom;
         const std::vector<std::uint8_t> pixels(16 * 8 * 4, 200);
         ASSERT_TRUE(custom.loadFromPixels(pixels.data(), kx::Vector2u(16, 8), kx::Vector2u(0, 0)));
         EXPECT_EQ(standin::liveIcons(), before + 1);
+        // The bitmaps it was made from are copied into it and given back.
+        EXPECT_EQ(standin::liveBitmaps(), bitmapsBefore);
     }
     EXPECT_EQ(standin::liveIcons(), before);
     kx::Cursor kept;
