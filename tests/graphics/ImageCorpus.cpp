@@ -73,6 +73,33 @@ Bytes hdrOf(const std::string& size, const Bytes& data)
     return concat(text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n" + size + "\n"), data);
 }
 
+// The same picture with the first table of its quantization segment in
+// 16-bit entries, the tables after it as they were.
+Bytes jpgWithWideQuantization()
+{
+    const Bytes jpg = encodeJpg(8, 8, pattern(8, 8), 90);
+    const std::size_t at = jpegMarkerEnd(jpg, 0xDB);
+    const std::size_t length = std::size_t{jpg[at]} << 8 | jpg[at + 1];
+    Bytes tables = {static_cast<std::uint8_t>(0x10 | (jpg[at + 2] & 15))};
+    for (std::size_t i = 1; i <= 64; ++i)
+        tables.insert(tables.end(), {0, jpg[at + 2 + i]});
+    tables.insert(tables.end(), jpg.begin() + static_cast<std::ptrdiff_t>(at + 2 + 65),
+                  jpg.begin() + static_cast<std::ptrdiff_t>(at + length));
+    Bytes bytes(jpg.begin(), jpg.begin() + static_cast<std::ptrdiff_t>(at));
+    bytes.push_back(static_cast<std::uint8_t>((tables.size() + 2) >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(tables.size() + 2));
+    bytes = concat(bytes, tables);
+    bytes.insert(bytes.end(), jpg.begin() + static_cast<std::ptrdiff_t>(at + length), jpg.end());
+    return bytes;
+}
+
+// A run-length TGA of 2 by 1 pixels of 32 bits in one literal packet.
+Bytes tgaOfOnePacket()
+{
+    return {0, 0, 10, 0,    0, 0,  0,  0,  0,   0,  0,  0,  2,  0,
+            1, 0, 32, 0x28, 1, 10, 20, 30, 255, 40, 50, 60, 255};
+}
+
 std::vector<CorpusFile> acceptedFiles()
 {
     const Bytes rgba = pattern(8, 8);
@@ -117,6 +144,8 @@ std::vector<CorpusFile> acceptedFiles()
          nullptr},
         {"ok-flat-high-bit.hdr", hdrOf("-Y 2 +X 8", concat(Bytes{2, 2, 0x80, 0}, Bytes(60, 0))),
          nullptr},
+        {"ok-16-bit-quantization.jpg", jpgWithWideQuantization(), nullptr},
+        {"ok-one-packet.tga", tgaOfOnePacket(), nullptr},
         // Decoded, with the colours that were out of range at 0.
         {"out-of-range-raw.psd", psdOutOfRange(false), nullptr},
         {"out-of-range-runs.psd", psdOutOfRange(true), nullptr},
@@ -200,6 +229,8 @@ std::vector<CorpusFile> refusedFiles()
         {"run-beyond-plane.psd", psdOfRuns({3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0x81, 9}),
          "corrupt"},
         {"cut.bmp", cut(bmp, bmp.size() - 40), "truncated BMP"},
+        // Rows of 9 bytes padded to 12: the last row's own bytes missing.
+        {"cut-padded-rows.bmp", cut(encodeBmp(3, 4, pattern(3, 4)), 54 + 40), "truncated BMP"},
         // Once decoded with a palette read from uninitialised memory.
         {"palette-before-header.bmp", corePaletteBeforeHeader(), "invalid"},
         // Refused by the earlier checks.
