@@ -73,11 +73,10 @@ Bytes hdrOf(const std::string& size, const Bytes& data)
     return concat(text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n" + size + "\n"), data);
 }
 
-// The same picture with the first table of its quantization segment in
-// 16-bit entries, the tables after it as they were.
-Bytes jpgWithWideQuantization()
+// The same file with the first table of its quantization segment in 16-bit
+// entries, the tables after it as they were.
+Bytes withWideQuantization(const Bytes& jpg)
 {
-    const Bytes jpg = encodeJpg(8, 8, pattern(8, 8), 90);
     const std::size_t at = jpegMarkerEnd(jpg, 0xDB);
     const std::size_t length = std::size_t{jpg[at]} << 8 | jpg[at + 1];
     Bytes tables = {static_cast<std::uint8_t>(0x10 | (jpg[at + 2] & 15))};
@@ -144,7 +143,8 @@ std::vector<CorpusFile> acceptedFiles()
          nullptr},
         {"ok-flat-high-bit.hdr", hdrOf("-Y 2 +X 8", concat(Bytes{2, 2, 0x80, 0}, Bytes(60, 0))),
          nullptr},
-        {"ok-16-bit-quantization.jpg", jpgWithWideQuantization(), nullptr},
+        {"ok-16-bit-quantization.jpg", withWideQuantization(encodeJpg(8, 8, pattern(8, 8), 90)),
+         nullptr},
         {"ok-one-packet.tga", tgaOfOnePacket(), nullptr},
         // Decoded, with the colours that were out of range at 0.
         {"out-of-range-raw.psd", psdOutOfRange(false), nullptr},
@@ -206,6 +206,8 @@ std::vector<CorpusFile> refusedFiles()
         {"run-beyond-row.hdr", hdrOf("-Y 2 +X 8", Bytes{2, 2, 0, 8, 0x80 + 20, 128}), "corrupt"},
         // Once decoded with tables read from uninitialised memory.
         {"undefined-table.jpg", jpgWithUndefinedTables(), "undefined Huffman table"},
+        {"undefined-table-after-16-bit-quantization.jpg",
+         withWideQuantization(jpgWithUndefinedTables()), "undefined Huffman table"},
         {"no-huffman-tables.jpg", jpgWithoutTables(0xC4), "undefined Huffman table"},
         {"no-quantization-tables.jpg", jpgWithoutTables(0xDB), "undefined quantization table"},
         // A picture whose component no scan decodes.
