@@ -1,6 +1,7 @@
 // The benchmark: the library against minimal references of the project that
-// do the same work with raw EGL and OpenGL 1.1 calls (and stb_image for
-// image files), in the same process. Every timed run checks what it made:
+// do the same work with raw EGL and OpenGL calls (fixed-function OpenGL 1.1,
+// and framebuffer objects and GLSL for the render-texture and shader rows;
+// stb_image for image files), in the same process. Every timed run checks what it made:
 // the pixels of both sides' last frame against the picture worked out on the
 // CPU, the texels of both sides' last texture against the decoded file, and
 // that neither side changed the context binding the other relies on. A
@@ -11,26 +12,39 @@
 //                                    per workload (microseconds per unit)
 //   kelmo_bench wall-demo RUNS FRAMES   the demo frame's line alone
 //   kelmo_bench wall-frames RUNS FRAMES the demo frame and sprite lines only
+//   kelmo_bench wall-rows FAMILY [RUNS FRAMES]  the drawing rows whose key
+//                                    starts with FAMILY ("" for all) only
+//   kelmo_bench wall-tiny RUNS FRAMES   the 1x1 target's lines only
+//   kelmo_bench wall-text RUNS FRAMES   the text lines only
 //   kelmo_bench memory               bytes held against bytes needed
-//   kelmo_bench check                every workload briefly, checked
+//   kelmo_bench check [FAMILY]       every workload briefly, checked (only the
+//                                    drawing rows whose key starts with FAMILY)
 //   kelmo_bench gl-calls             OpenGL calls per frame, as the stand-in
 //                                    records them
 //   kelmo_bench count <work> ...     one side's work, for instruction counts:
 //     library N | reference N | library-grouped N       demo frames
 //     sprites-library K N | sprites-reference K N        frames of K sprites
 //     batch-library K N | batch-reference K N            the same, batched
+//     rows-library KEY N | rows-reference KEY N          frames of a drawing row
 //     images-library W N | images-reference W N          N loads of image work W
 //     cached-draws recording|quiet N                      cached sprite draws
 //     contexts N                                          standalone contexts
 //     text-layouts N                                      2000-glyph layouts
+//     tiny-sprites-library K N | tiny-sprites-reference K N  K sprites, 1x1
+//     tiny-circles-library K N | tiny-circles-reference K N  K circles, 1x1
+//     text-static-library N | text-static-reference N    N frames of text
+//     text-changing-library N | text-changing-reference N  the same, changed
 //   kelmo_bench contexts             the contexts made up to the first frame
 //   kelmo_bench startup library|reference|none [FD]     start-up to the first
 //                                    presented frame (a byte on FD then)
 #include "BenchImages.hpp"
+#include "DrawingRows.hpp"
 #include "ExpectedPicture.hpp"
 #include "LibrarySide.hpp"
 #include "MemoryTable.hpp"
 #include "ReferenceSide.hpp"
+#include "SpriteCpuRows.hpp"
+#include "TextRows.hpp"
 
 #define EGL_NO_X11
 #include <EGL/egl.h>
@@ -222,6 +236,20 @@ Work batchWork(long n, long frames, const Texels& picture)
     return work;
 }
 
+// A row of the other drawing paths (DrawingRows.hpp), drawn in view 0.
+Work drawingWork(const RowWork& row)
+{
+    Work work{row.key, row.name, row.unitsPerRun, {}, {}};
+    work.unit = [unit = row.unit](Side& side, long frame) { unit(side.rows(), frame); };
+    work.check = [row](Side& side, bool onLibrarySide, long last)
+    {
+        const std::string problem = row.check(side.viewPixels(0), last);
+        if (!problem.empty())
+            fail(std::string(sideName(onLibrarySide)) + ", " + row.name + ": " + problem);
+    };
+    return work;
+}
+
 // The last file of the work is the one left in the texture.
 Work imageWork(const ImageWork& images, long units, const Texels& lastPicture)
 {
@@ -381,6 +409,8 @@ std::vector<Work> frameWorks(long frames, const Texels& picture)
         works.push_back(spritesWork(n, frames, picture));
     for (long n : {1000L, 10000L})
         works.push_back(batchWork(n, frames, picture));
+    for (const RowWork& row : drawingRowWorks(frames))
+        works.push_back(drawingWork(row));
     return works;
 }
 
@@ -423,6 +453,9 @@ int wallTable(int runs, long frames, bool brief)
             printFigures(work, interleaved(pair, work, runs));
         }
     }
+    // Targets of their own, outside the pair: the library's binding changes.
+    printCpuSideRows(runs, brief ? 2 : frames);
+    printTextRows(runs, brief ? 2 : 10, KELMO_BENCH_FONT);
     figures = startupFigures(brief ? 1 : std::max(3, runs / 2));
     printFigures(Work{"startup", "start-up to the first frame", 1, {}, {}}, figures);
     return 0;
@@ -450,6 +483,35 @@ int wallFrames(int runs, long frames)
     return 0;
 }
 
+// The drawing rows whose key starts with `family` (all for an empty one),
+// checked: briefly for `check FAMILY`, or timed.
+int drawingRows(const std::string& family, int runs, long frames)
+{
+    Pair pair{Pictures{}};
+    for (const RowWork& row : drawingRowWorks(frames))
+        if (row.key.rfind(family, 0) == 0)
+            printFigures(drawingWork(row), interleaved(pair, drawingWork(row), runs));
+    return 0;
+}
+
+// `count rows-library KEY N` or `count rows-reference KEY N`.
+int countRows(bool onLibrarySide, const std::string& key, long frames)
+{
+    std::unique_ptr<Side> side =
+        onLibrarySide ? makeLibrarySide(Pictures{}) : makeReferenceSide(Pictures{});
+    for (const RowWork& row : drawingRowWorks(frames))
+        if (row.key == key)
+        {
+            const Work work = drawingWork(row);
+            for (long i = 0; i < frames; ++i)
+                work.unit(*side, i);
+            work.check(*side, onLibrarySide, frames - 1);
+            return 0;
+        }
+    std::fprintf(stderr, "bench: no drawing row %s\n", key.c_str());
+    return 2;
+}
+
 int count(int argc, char** argv)
 {
     const std::string what = argv[2];
@@ -468,11 +530,17 @@ int count(int argc, char** argv)
         standaloneContexts(std::atol(argv[3]));
         return 0;
     }
+    if (what.rfind("rows-", 0) == 0 && argc >= 5)
+        return countRows(what == "rows-library", argv[3], std::atol(argv[4]));
     if (what == "library-grouped")
     {
         groupedDemoFrames(std::atol(argv[3]));
         return 0;
     }
+    if (countText(what, std::atol(argv[3]), KELMO_BENCH_FONT))
+        return 0;
+    if (countCpuSide(what, std::atol(argv[3]), argc > 4 ? std::atol(argv[4]) : 1))
+        return 0;
     const bool onLibrarySide = what.find("library") != std::string::npos;
     const bool batch = what.rfind("batch-", 0) == 0;
     const bool sprites = batch || what.rfind("sprites-", 0) == 0;
@@ -526,11 +594,28 @@ int main(int argc, char** argv)
         bench::printMemoryTable(KELMO_BENCH_FONT);
         return 0;
     }
+    if (mode == "check" && argc > 2)
+        return bench::drawingRows(argv[2], 1, 2);
+    if (mode == "wall-rows" && argc > 2)
+        return bench::drawingRows(argv[2], argc > 3 ? std::atoi(argv[3]) : 15,
+                                  argc > 4 ? std::atol(argv[4]) : 40);
     if (mode == "check")
         return bench::wallTable(1, 2, true);
     if (mode == "wall-demo")
         return bench::wallDemo(argc > 2 ? std::atoi(argv[2]) : 15,
                                argc > 3 ? std::atol(argv[3]) : 40);
+    if (mode == "wall-tiny")
+    {
+        bench::printCpuSideRows(argc > 2 ? std::atoi(argv[2]) : 15,
+                                argc > 3 ? std::atol(argv[3]) : 40);
+        return 0;
+    }
+    if (mode == "wall-text")
+    {
+        bench::printTextRows(argc > 2 ? std::atoi(argv[2]) : 15, argc > 3 ? std::atol(argv[3]) : 10,
+                             KELMO_BENCH_FONT);
+        return 0;
+    }
     if (mode == "wall-frames")
         return bench::wallFrames(argc > 2 ? std::atoi(argv[2]) : 15,
                                  argc > 3 ? std::atol(argv[3]) : 40);

@@ -93,6 +93,8 @@ enum class Fault
 };
 Fault fault();
 
+class RowSide; // DrawingRows.hpp
+
 // One side of the benchmark: set up once, then units of work.
 class Side
 {
@@ -115,6 +117,9 @@ public:
     virtual Pixels viewPixels(int view) const = 0;
     // The texels of the last loaded texture, read back from OpenGL.
     virtual Texels loadedTexels() = 0;
+    // The side's rows of the other drawing paths (shapes, vertex arrays,
+    // render texture, shader), drawn in view 0; made on first use.
+    virtual RowSide& rows() = 0;
 };
 
 } // namespace bench

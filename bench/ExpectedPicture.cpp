@@ -125,15 +125,32 @@ std::vector<Quad> spriteQuads(long n, float t, const Texels& picture)
     return quads;
 }
 
+std::string viewSizeProblem(const Pixels& pixels)
+{
+    if (pixels.width == viewWidth && pixels.height == viewHeight)
+        return {};
+    char line[128];
+    std::snprintf(line, sizeof line, "the view is %d x %d pixels, not %d x %d", pixels.width,
+                  pixels.height, viewWidth, viewHeight);
+    return line;
+}
+
+std::string differenceLine(long wrong, long judged, const char* first)
+{
+    if (wrong == 0)
+        return {};
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%ld of %ld judged pixels differ from the expected picture, %s", wrong, judged,
+                  first);
+    return line;
+}
+
 std::string compareWithQuads(const Pixels& pixels, const std::vector<Quad>& quads)
 {
-    if (pixels.width != viewWidth || pixels.height != viewHeight)
-    {
-        char line[128];
-        std::snprintf(line, sizeof line, "the view is %d x %d pixels, not %d x %d", pixels.width,
-                      pixels.height, viewWidth, viewHeight);
-        return line;
-    }
+    const std::string sizeProblem = viewSizeProblem(pixels);
+    if (!sizeProblem.empty())
+        return sizeProblem;
     std::vector<Expected> expected(static_cast<std::size_t>(viewWidth) * viewHeight);
     for (const Quad& quad : quads)
         paint(expected, quad);
@@ -158,13 +175,7 @@ std::string compareWithQuads(const Pixels& pixels, const std::vector<Quad>& quad
                     static_cast<unsigned>(actual),
                     static_cast<unsigned>(want.kind == Expected::Black ? 0 : texelUnder(want)));
         }
-    if (wrong == 0)
-        return {};
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "%ld of %ld judged pixels differ from the expected picture, %s", wrong, judged,
-                  first);
-    return line;
+    return differenceLine(wrong, judged, first);
 }
 
 std::string compareTexels(const Texels& loaded, const Texels& expected)

@@ -41,6 +41,14 @@ std::vector<Quad> spriteQuads(long n, float t, const Texels& picture);
 // first one is.
 std::string compareWithQuads(const Pixels& pixels, const std::vector<Quad>& quads);
 
+// Empty when `pixels` have the size of the benchmark's views, else a line
+// that says what size they have.
+std::string viewSizeProblem(const Pixels& pixels);
+
+// Empty when no pixel is wrong, else the line that says how many of the
+// judged pixels differ and (`first`) where the first one is.
+std::string differenceLine(long wrong, long judged, const char* first);
+
 // Compares loaded texels with the decoded picture; empty when equal.
 std::string compareTexels(const Texels& loaded, const Texels& expected);
 

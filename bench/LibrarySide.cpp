@@ -1,6 +1,7 @@
 #include "LibrarySide.hpp"
 
 #include "BenchImages.hpp"
+#include "LibraryRows.hpp"
 
 #include <kelmo/Graphics.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
@@ -159,6 +160,13 @@ public:
         window1.display();
     }
 
+    RowSide& rows() override
+    {
+        if (!rowSide)
+            rowSide = makeLibraryRows(window1, texture1);
+        return *rowSide;
+    }
+
     Pixels viewPixels(int view) const override
     {
         Pixels pixels;
@@ -209,6 +217,7 @@ private:
     std::unique_ptr<kx::Sprite> small;
     std::unique_ptr<kx::Texture> loaded;
     kx::SpriteBatch batch;
+    std::unique_ptr<RowSide> rowSide;
 };
 
 } // namespace
@@ -303,6 +312,15 @@ void printGlCallCounts(const std::string& fontFile)
                  {
                      for (const kx::CircleShape& circle : circles)
                          target.draw(circle);
+                 });
+    kx::ShapeBatch shapes;
+    printCallsOf(side, "1000 circle shapes in a batch (filled each frame)",
+                 [&](kx::RenderTarget& target)
+                 {
+                     shapes.clear();
+                     for (const kx::CircleShape& circle : circles)
+                         shapes.add(circle);
+                     target.draw(shapes);
                  });
     printCallsOf(side, "2000 glyphs of 16 px (one text)",
                  [&](kx::RenderTarget& target) { target.draw(text); });

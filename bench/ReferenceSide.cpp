@@ -3,6 +3,8 @@
 #include "ReferenceDecoder.h"
 
 #include "BenchImages.hpp"
+#include "ReferenceGl.hpp"
+#include "ReferenceRows.hpp"
 
 #define EGL_NO_X11
 #include <EGL/egl.h>
@@ -14,74 +16,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace bench
 {
 namespace
 {
-
-// The OpenGL 1.1 functions the reference calls, fetched from the driver as
-// any program without an import library would.
-struct Gl
-{
-    void(APIENTRY* clearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
-    void(APIENTRY* clear)(GLbitfield);
-    void(APIENTRY* enable)(GLenum);
-    void(APIENTRY* blendFuncSeparate)(GLenum, GLenum, GLenum, GLenum);
-    void(APIENTRY* enableClientState)(GLenum);
-    void(APIENTRY* viewport)(GLint, GLint, GLsizei, GLsizei);
-    void(APIENTRY* matrixMode)(GLenum);
-    void(APIENTRY* loadIdentity)();
-    void(APIENTRY* ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
-    void(APIENTRY* genTextures)(GLsizei, GLuint*);
-    void(APIENTRY* bindTexture)(GLenum, GLuint);
-    void(APIENTRY* texParameteri)(GLenum, GLenum, GLint);
-    void(APIENTRY* texImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                               const void*);
-    void(APIENTRY* vertexPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* colorPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* texCoordPointer)(GLint, GLenum, GLsizei, const void*);
-    void(APIENTRY* drawArrays)(GLenum, GLint, GLsizei);
-    void(APIENTRY* readPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-    void(APIENTRY* pixelStorei)(GLenum, GLint);
-    void(APIENTRY* deleteTextures)(GLsizei, const GLuint*);
-    void(APIENTRY* getTexImage)(GLenum, GLint, GLenum, GLenum, void*);
-};
-
-template <typename F> void fetch(F& function, const char* name)
-{
-    function = reinterpret_cast<F>(eglGetProcAddress(name));
-    if (function == nullptr)
-        std::fprintf(stderr, "reference: no %s\n", name);
-}
-
-Gl loadGl()
-{
-    Gl gl{};
-    fetch(gl.clearColor, "glClearColor");
-    fetch(gl.clear, "glClear");
-    fetch(gl.enable, "glEnable");
-    fetch(gl.blendFuncSeparate, "glBlendFuncSeparate");
-    fetch(gl.enableClientState, "glEnableClientState");
-    fetch(gl.viewport, "glViewport");
-    fetch(gl.matrixMode, "glMatrixMode");
-    fetch(gl.loadIdentity, "glLoadIdentity");
-    fetch(gl.ortho, "glOrtho");
-    fetch(gl.genTextures, "glGenTextures");
-    fetch(gl.bindTexture, "glBindTexture");
-    fetch(gl.texParameteri, "glTexParameteri");
-    fetch(gl.texImage2D, "glTexImage2D");
-    fetch(gl.vertexPointer, "glVertexPointer");
-    fetch(gl.colorPointer, "glColorPointer");
-    fetch(gl.texCoordPointer, "glTexCoordPointer");
-    fetch(gl.drawArrays, "glDrawArrays");
-    fetch(gl.readPixels, "glReadPixels");
-    fetch(gl.pixelStorei, "glPixelStorei");
-    fetch(gl.deleteTextures, "glDeleteTextures");
-    fetch(gl.getTexImage, "glGetTexImage");
-    return gl;
-}
 
 struct Vertex
 {
@@ -223,6 +164,9 @@ public:
 
     ~ReferenceSide() override
     {
+        rowSide.reset();
+        if (rowsContext != EGL_NO_CONTEXT)
+            eglDestroyContext(display, rowsContext);
         {
             BindingKeeper keeper(display);
             eglMakeCurrent(display, views[0].surface, views[0].surface, views[0].context);
@@ -324,6 +268,25 @@ public:
         loadedSize = Size{decoded.width, decoded.height};
         gl.bindTexture(GL_TEXTURE_2D, texture1);
         return true;
+    }
+
+    // The rows draw in a context of their own over view 0, so that the
+    // state they set does not reach the other rows.
+    RowSide& rows() override
+    {
+        if (rowSide)
+            return *rowSide;
+        rowsContext = eglCreateContext(display, config, views[0].context, nullptr);
+        rowSide = makeReferenceRows(
+            [this](const std::function<void()>& draw)
+            {
+                BindingKeeper keeper(display);
+                eglMakeCurrent(display, views[0].surface, views[0].surface, rowsContext);
+                draw();
+                present(views[0]);
+            },
+            texture1);
+        return *rowSide;
     }
 
     Pixels viewPixels(int index) const override
@@ -467,6 +430,8 @@ private:
     Size loadedSize{0, 0};
     Vertex vertices[4] = {};
     std::vector<Vertex> batch;
+    EGLContext rowsContext = EGL_NO_CONTEXT;
+    std::unique_ptr<RowSide> rowSide;
 };
 
 } // namespace

@@ -18,10 +18,11 @@ bench=$build/bench/kelmo_bench
 last=$(($(nproc) - 1))
 cpus=${KELMO_BENCH_CPUS:-$((last > 0 ? last - 1 : 0)),$last}
 wallRuns=${KELMO_BENCH_RUNS:-31}
-declare -A wallLibrary wallReference wallRatio
+declare -A wallLibrary wallReference wallRatio wallName
 echo "== wall time: median of $wallRuns interleaved runs, pinned to processors $cpus" >&2
-while read -r tag key library reference _ paired _; do
+while read -r tag key library reference _ paired name; do
     [ "$tag" = wall ] || continue
+    wallName[$key]=$name
     wallLibrary[$key]=$library
     wallReference[$key]=$reference
     wallRatio[$key]=$paired
@@ -79,6 +80,21 @@ for n in 1000 10000; do
     queue $(spriteRange $n) batch-library $n
     queue $(spriteRange $n) batch-reference $n
 done
+# The other drawing paths (bench/DrawingRows.hpp), by their keys.
+drawingRows="circles circles-outlined arrays render-texture shader shader-each-draw"
+for key in $drawingRows; do
+    queue 2 6 rows-library "$key"
+    queue 2 6 rows-reference "$key"
+done
+# One fragment per item on the 1x1 target: the per-item CPU work.
+for item in sprites circles; do
+    queue 4 24 tiny-$item-library 1000
+    queue 4 24 tiny-$item-reference 1000
+done
+for text in static changing; do
+    queue 4 14 text-$text-library
+    queue 4 14 text-$text-reference
+done
 for index in 0 1 2; do
     queue $(imageRange $index) images-library $index
     queue $(imageRange $index) images-reference $index
@@ -101,6 +117,18 @@ done
 for n in 1000 10000; do
     countLibrary[batch-$n]=$(per $(spriteRange $n) batch-library $n)
     countReference[batch-$n]=$(per $(spriteRange $n) batch-reference $n)
+done
+for key in $drawingRows; do
+    countLibrary[$key]=$(per 2 6 rows-library "$key")
+    countReference[$key]=$(per 2 6 rows-reference "$key")
+done
+for item in sprites circles; do
+    countLibrary[tiny-$item-1000]=$(per 4 24 tiny-$item-library 1000)
+    countReference[tiny-$item-1000]=$(per 4 24 tiny-$item-reference 1000)
+done
+for text in static changing; do
+    countLibrary[text-$text]=$(per 4 14 text-$text-library)
+    countReference[text-$text]=$(per 4 14 text-$text-reference)
 done
 index=0
 for key in images-demo images-png images-jpeg; do
@@ -162,6 +190,13 @@ done
 for n in 1000 10000; do
     row batch-$n "$n sprites in a batch (1 view)" 1.05 1.05
 done
+for key in $drawingRows; do
+    row "$key" "${wallName[$key]}" 1.03 1.05
+done
+row tiny-sprites-1000 "1000 sprites on a 1x1 target" 1.05 1.05
+row tiny-circles-1000 "1000 circle shapes on a 1x1 target" 1.05 1.05
+row text-static "2000 glyphs of 16 px, unchanged (atlas program)" 1.02 1.05
+row text-changing "2000 glyphs of 16 px, changed every frame (atlas program)" 1.02 1.05
 defaultsRow() { # the wall time of the same loads under the allocator's defaults
     local key=$1-defaults
     printf "| %s | - | - | - | %.0f | %.0f | %s |\n" "  the same under the allocator's defaults" \
@@ -182,7 +217,8 @@ else
     echo "| demo frame with the X11 presenter on | not measured: no Xvfb | | | | | |"
 fi
 echo
-echo "Goals: instructions <= 1.03 and wall <= 1.05 for the demo frame; <= 1.05 both for sprites;"
+echo "Goals: instructions <= 1.03 and wall <= 1.05 for the demo frame and the shape, vertex-array,"
+echo "render-texture and shader rows; <= 1.05 both for sprites;"
 echo "<= 1.10 both for image files; none for start-up (the library's temporary contexts are required)."
 echo "Instructions per cached sprite draw (OpenGL commands not executed):"
 printf "  recording the calls %s, not recording %s\n" \

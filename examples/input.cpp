@@ -1,11 +1,15 @@
 // Events and real-time input side by side: a ring follows the mouse (mouse
 // moved events) and changes colour with each click (button events), a
-// paddle slides while the left or right arrow is held down (the keyboard's
-// state, read every frame), and a row of lamps counts the keys pressed (key
-// events), with a crosshair cursor over the window. Closing the window or
-// pressing Escape ends the program.
+// paddle slides while the left or right arrow, or the key at A's or D's
+// place, is held down (the keyboard's state, read every frame), and a row of
+// lamps counts the keys pressed (key events; Ctrl+C and Ctrl+V copy and paste
+// through the clipboard), the title naming the last one, with a crosshair
+// cursor over the window. Closing the window or pressing Escape ends the
+// program.
 #include <kelmo/Graphics.hpp>
 #include <kelmo/Window.hpp>
+
+#include <string>
 
 int main()
 {
@@ -23,7 +27,8 @@ int main()
     ring.setOrigin(18.f, 18.f);
     ring.setPosition(240.f, 140.f);
     ring.setFillColor(kx::Color::Transparent);
-    ring.setOutlineThickness(4.f);
+    // Thicker on a display that scales things up (1.5 at 150 %).
+    ring.setOutlineThickness(4.f * window.getContentScale());
     const kx::Color ringColours[] = {kx::Color(250, 200, 60), kx::Color(90, 220, 250)};
     int ringColour = 0;
     ring.setOutlineColor(ringColours[ringColour]);
@@ -51,7 +56,17 @@ int main()
             case kx::EventType::KeyPressed:
                 if (event.key.code == kx::Key::Escape)
                     window.close();
+                // Ctrl+C copies the count for another program; Ctrl+V lights
+                // a lamp for each character of the text on the clipboard.
+                if (event.key.control && event.key.code == kx::Key::C)
+                    kx::Clipboard::setString(kx::String::fromUtf8(
+                        "KELMO input: " + std::to_string(keysPressed) + " keys pressed"));
+                if (event.key.control && event.key.code == kx::Key::V)
+                    keysPressed += static_cast<int>(kx::Clipboard::getString().size());
                 ++keysPressed;
+                // The physical key's name in the user's layout ("Q", or "A"
+                // on a French keyboard, "Enter", ...).
+                window.setTitle("KELMO input: " + kx::Keyboard::getDescription(event.key.scancode));
                 break;
             case kx::EventType::MouseMoved:
                 ring.setPosition(
@@ -60,6 +75,9 @@ int main()
             case kx::EventType::MouseButtonPressed:
                 ringColour = 1 - ringColour;
                 ring.setOutlineColor(ringColours[ringColour]);
+                break;
+            case kx::EventType::ContentScaleChanged:
+                ring.setOutlineThickness(4.f * event.contentScale.scale);
                 break;
             default:
                 break;
@@ -73,6 +91,12 @@ int main()
         if (kx::Keyboard::isKeyPressed(kx::Key::Left))
             paddle.move(-step, 0.f);
         if (kx::Keyboard::isKeyPressed(kx::Key::Right))
+            paddle.move(step, 0.f);
+        // The keys where A and D are on a US keyboard, whatever the layout
+        // prints on them (Q and D on a French one).
+        if (kx::Keyboard::isKeyPressed(kx::Keyboard::Scancode::A))
+            paddle.move(-step, 0.f);
+        if (kx::Keyboard::isKeyPressed(kx::Keyboard::Scancode::D))
             paddle.move(step, 0.f);
 
         window.clear(kx::Color(35, 35, 50));

@@ -299,7 +299,10 @@ void Texture::update(const Image& image, std::uint32_t x, std::uint32_t y)
     const Vector2u imageSize = image.getSize();
     const std::uint8_t* pixels = image.getPixelData();
     if (pixels != nullptr && fits(imageSize, x, y, "image"))
+    {
         update(pixels, imageSize.x, imageSize.y, x, y);
+        glFlush(); // for the other threads' contexts, as a load does
+    }
 }
 
 void Texture::update(const Window& window, std::uint32_t x, std::uint32_t y)
@@ -343,6 +346,7 @@ void Texture::setSmooth(bool newSmooth)
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glFlush();
 }
 
 void Texture::setRepeated(bool newRepeated)
@@ -360,6 +364,7 @@ void Texture::setRepeated(bool newRepeated)
     glBindTexture(GL_TEXTURE_2D, glName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode(repeated));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(repeated));
+    glFlush();
 }
 
 Image Texture::copyToImage() const

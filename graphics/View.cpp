@@ -11,6 +11,17 @@ View::View()
 {
 }
 
+View::View(const FloatRect& rect) : View()
+{
+    reset(rect);
+}
+
+View::View(const Vector2f& newCenter, const Vector2f& newSize) : View()
+{
+    center = newCenter;
+    size = newSize;
+}
+
 void View::reset(const FloatRect& rect)
 {
     center = Vector2f(rect.width * 0.5f + rect.left, rect.height * 0.5f + rect.top);

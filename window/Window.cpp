@@ -236,6 +236,11 @@ void Window::requestFocus()
         impl->requestFocus();
 }
 
+float Window::getContentScale() const
+{
+    return impl ? impl->getContentScale() : 1.f;
+}
+
 bool Window::hasFocus() const
 {
     return impl && impl->hasFocus();

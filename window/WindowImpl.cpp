@@ -48,7 +48,7 @@ bool WindowImpl::waitEvent(Event& event)
         return true;
     while (!popEvent(event))
     {
-        if (!waitForMessage())
+        if (!waitForMessage(joystickPollMilliseconds))
             return false;
         processJoystickEvents();
     }

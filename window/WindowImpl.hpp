@@ -31,6 +31,10 @@ public:
     // (it need not) keeps only the newest ones: when the queue is full, the
     // oldest event makes room for the new one.
     static constexpr std::size_t maxQueuedEvents = 4096;
+    // How long waitEvent waits for a native message before it looks at the
+    // joysticks again: a change comes out that much late at most, and a
+    // waiting program wakes 50 times a second.
+    static constexpr std::uint32_t joystickPollMilliseconds = 20;
 
     // The backend's implementation taking over the given native window; the
     // caller owns it. A null handle still gives an implementation. Both
@@ -65,12 +69,20 @@ public:
     virtual void setKeyRepeatEnabled(bool enabled) = 0;
     virtual void requestFocus() = 0;
     virtual bool hasFocus() const = 0;
+    // The display's scale for the window: its dots per inch over 96.
+    virtual float getContentScale() const { return 1.f; }
     // Fetches and dispatches pending native messages, where the library runs
     // the message loop itself.
     virtual void processEvents() = 0;
-    // Blocks until the thread has a native message and dispatches it; false,
-    // without waiting, where the application runs the message loop.
-    virtual bool waitForMessage() { return false; }
+    // Dispatches the thread's next native message, waiting for one up to
+    // `timeoutMilliseconds`; true when one was dispatched or the time passed.
+    // False, without waiting, where the application runs the message loop
+    // (and when the wait itself fails).
+    virtual bool waitForMessage(std::uint32_t timeoutMilliseconds)
+    {
+        (void)timeoutMilliseconds;
+        return false;
+    }
     // Whether the window covers a display switched to its mode.
     virtual bool isFullscreen() const { return false; }
     // The desktop's colour depth, which the OpenGL context of a window of the
@@ -87,7 +99,8 @@ public:
     bool pollEvent(Event& event);
     // Takes the oldest event, dispatching native messages one by one until
     // one of them produces an event; false when no message can come (see
-    // waitForMessage) and none is queued.
+    // waitForMessage) and none is queued. Joysticks send no messages: while
+    // none comes, the joysticks are looked at every joystickPollMilliseconds.
     bool waitEvent(Event& event);
     std::size_t queuedEventCount() const { return events.size(); }
 

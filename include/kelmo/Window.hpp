@@ -2,10 +2,12 @@
 
 /// \file
 /// The window module (with the system module): windows and their events,
-/// keyboard, mouse and joystick state, OpenGL contexts and video modes.
+/// keyboard, mouse and joystick state, OpenGL contexts, video modes and the
+/// clipboard.
 
 #include <kelmo/System.hpp>
 
+#include <kelmo/window/Clipboard.hpp>
 #include <kelmo/window/ContextSettings.hpp>
 #include <kelmo/window/Cursor.hpp>
 #include <kelmo/window/Event.hpp>

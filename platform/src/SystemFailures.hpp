@@ -23,7 +23,8 @@ namespace standin::priv
     X(GetModuleHandleW)                                                                            \
     X(LoadLibraryW)                                                                                \
     X(GetProcAddress)                                                                              \
-    X(DestroyWindow)
+    X(DestroyWindow)                                                                               \
+    X(SetProcessDpiAwarenessContext)
 
 enum class SystemCall : int
 {

@@ -91,6 +91,11 @@ struct Window
     // GDI painted there, until the next frame replaces it.
     Surface glFrame;
     bool hasGlFrame = false;
+    // The DPI awareness of the process when the window was made
+    // (PROCESS_DPI_AWARENESS), and for a per-monitor aware one the display's
+    // DPI last sent to it.
+    int dpiAwareness = 0;
+    UINT dpi = 96;
 };
 
 using WindowPtr = std::shared_ptr<Window>;
@@ -225,6 +230,19 @@ bool brushColour(HBRUSH brush, std::uint32_t* colour);
 void fillClient(HWND window, HBRUSH brush);
 void drawText(Surface& surface, const RECT& box, const std::wstring& text, std::uint32_t colour);
 void runDestroyHooks(HWND window);
+
+// DPI. The awareness windows made now get (0 while the process chose none);
+// the display's DPI now; WM_DPICHANGED sent to the thread's per-monitor aware
+// top-level windows whose DPI is not the display's, when it looks for
+// messages.
+int processAwarenessForWindows();
+UINT displayDpi();
+// The system DPI as the calling thread sees it: 96 while the process is not
+// DPI aware.
+UINT systemDpiForCaller();
+void deliverDpiChanges(DWORD thread);
+// Whether the handle is a live device context.
+bool isDeviceContext(HDC dc);
 
 // Desktop.
 int desktopWidth();

@@ -203,6 +203,8 @@ KX_EXTERN_C BOOL WINAPI SwapBuffers(HDC hdc)
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
+        // Presenting flushes the calling thread's context.
+        forgetUnflushed(state, currentContext());
         if (entry->surface == EGL_NO_SURFACE || (isHooked() && !commandsExecuted()))
             return TRUE;
         if (!readSurface(state, window, *entry, pixels))

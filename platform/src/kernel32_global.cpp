@@ -24,6 +24,14 @@ struct Block
 // block's pointer.
 struct Blocks
 {
+    // The process's memory goes with it, as on Windows: the clipboard's
+    // blocks among it.
+    ~Blocks()
+    {
+        for (auto& entry : byHandle)
+            std::free(entry.second.bytes);
+    }
+
     std::mutex mutex;
     std::map<HGLOBAL, Block> byHandle;
     std::map<HGLOBAL, std::unique_ptr<char>> handleWords;
@@ -77,6 +85,12 @@ KX_EXTERN_C LPVOID WINAPI GlobalLock(HGLOBAL memory)
     Block* block = findBlock(memory);
     if (!block)
         return nullptr;
+    // A moveable block of no bytes is made discarded, with nothing to lock.
+    if (block->moveable && block->size == 0)
+    {
+        SetLastError(ERROR_DISCARDED);
+        return nullptr;
+    }
     if (block->moveable)
         ++block->locks;
     return block->bytes;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,20 +24,21 @@ struct Module
     bool available = true;
     int loadCount = 0;
     std::map<std::string, FARPROC> exports;
+    std::set<std::string> hidden; // exports missing on the system played
 };
 
 struct ModuleTable
 {
     std::recursive_mutex mutex;
-    Module process{"kelmo-process.exe", true, true, 1, {}};
+    Module process{"kelmo-process.exe", true, true, 1, {}, {}};
     std::vector<std::unique_ptr<Module>> libraries;
 
     ModuleTable()
     {
         for (const char* linked : {"kernel32.dll", "user32.dll", "gdi32.dll", "opengl32.dll",
                                    "winmm.dll", "advapi32.dll"})
-            libraries.push_back(std::make_unique<Module>(Module{linked, true, true, 1, {}}));
-        libraries.push_back(std::make_unique<Module>(Module{"shcore.dll", false, true, 0, {}}));
+            libraries.push_back(std::make_unique<Module>(Module{linked, true, true, 1, {}, {}}));
+        libraries.push_back(std::make_unique<Module>(Module{"shcore.dll", false, true, 0, {}, {}}));
     }
 };
 
@@ -232,7 +234,7 @@ KX_EXTERN_C FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR procName)
         return nullptr;
     }
     auto found = module->exports.find(procName);
-    if (found == module->exports.end())
+    if (found == module->exports.end() || module->hidden.count(procName))
     {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
@@ -267,5 +269,17 @@ void setModuleAvailable(const char* name, bool available)
     std::lock_guard<std::recursive_mutex> guard(table().mutex);
     if (Module* module = findLibrary(name))
         module->available = available;
+}
+
+void setExportAvailable(const char* moduleName, const char* exportName, bool available)
+{
+    std::lock_guard<std::recursive_mutex> guard(table().mutex);
+    Module* module = findLibrary(moduleName);
+    if (!module)
+        return;
+    if (available)
+        module->hidden.erase(exportName);
+    else
+        module->hidden.insert(exportName);
 }
 } // namespace standin

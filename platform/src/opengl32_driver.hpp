@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct HookSwitches
     std::atomic<bool> commandsExecuted{true};
     // True while a failure is armed for at least one OpenGL function.
     std::atomic<bool> glFailureArmed{false};
+    // True while the driver keeps track of commands not flushed yet.
+    std::atomic<bool> flushesModelled{false};
 };
 extern HookSwitches hookSwitches;
 
@@ -88,8 +91,14 @@ inline bool commandsExecuted()
 {
     return hookSwitches.commandsExecuted.load(std::memory_order_relaxed);
 }
+inline bool flushesModelled()
+{
+    return hookSwitches.flushesModelled.load(std::memory_order_relaxed);
+}
 void record(const char* name, std::string arguments);
 const char* functionName(Function function);
+// Works out again whether any hook is set, after a switch changed.
+void refreshHooked();
 
 bool answerString(GLenum name, const GLubyte** result);
 bool answerStringi(GLenum name, GLuint index, const GLubyte** result);
@@ -170,6 +179,62 @@ template <typename... A> std::string formatWglArguments(A... arguments)
     return formatArguments(Function::count, arguments...);
 }
 
+// ---- Commands not flushed yet (opengl32_flushes.cpp) ------------------------------
+
+// What the calls below did in the calling thread's current context, while
+// flushes are modelled.
+void flushModelBindTexture(GLuint name);
+void flushModelActiveTexture(GLenum unit);
+void flushModelTextureChanged();
+void flushModelDeleteTextures(GLsizei count, const GLuint* names);
+void flushModelBindFramebuffer(GLuint name);
+void flushModelAttachTexture(GLuint texture);
+void flushModelDrawn();
+void flushModelProgramChanged(std::uintptr_t program);
+void flushModelUseProgram(std::uintptr_t program);
+// glFlush, glFinish and SwapBuffers: the current context's commands reached
+// the driver.
+void flushModelFlushed();
+
+template <typename T> std::uintptr_t asProgram(T program)
+{
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<std::uintptr_t>(program);
+    else
+        return static_cast<std::uintptr_t>(program);
+}
+
+template <Function id, typename... A> void noteForFlushes(A... arguments)
+{
+    // Discarded branches are not instantiated: each takes only the arguments
+    // its function has.
+    const std::tuple<A...> argument(arguments...);
+    (void)argument;
+    if constexpr (id == Function::glBindTexture)
+        flushModelBindTexture(std::get<1>(argument));
+    else if constexpr (id == Function::glActiveTextureARB)
+        flushModelActiveTexture(std::get<0>(argument));
+    else if constexpr (id == Function::glTexImage2D || id == Function::glTexSubImage2D ||
+                       id == Function::glCopyTexSubImage2D || id == Function::glTexParameteri ||
+                       id == Function::glGenerateMipmapEXT)
+        flushModelTextureChanged();
+    else if constexpr (id == Function::glDeleteTextures)
+        flushModelDeleteTextures(arguments...);
+    else if constexpr (id == Function::glBindFramebufferEXT)
+        flushModelBindFramebuffer(std::get<1>(argument));
+    else if constexpr (id == Function::glFramebufferTexture2DEXT)
+        flushModelAttachTexture(std::get<3>(argument));
+    else if constexpr (id == Function::glClear || id == Function::glDrawArrays ||
+                       id == Function::glDrawElements || id == Function::glEnd)
+        flushModelDrawn();
+    else if constexpr (id == Function::glLinkProgramARB)
+        flushModelProgramChanged(asProgram(std::get<0>(argument)));
+    else if constexpr (id == Function::glUseProgramObjectARB)
+        flushModelUseProgram(asProgram(std::get<0>(argument)));
+    else if constexpr (id == Function::glFlush || id == Function::glFinish)
+        flushModelFlushed();
+}
+
 // ---- The hooked path of a GL call ---------------------------------------------
 
 inline void zeroNames(GLsizei count, GLuint* names)
@@ -224,6 +289,8 @@ template <Function id, Kind kind, typename R, typename... P> struct Interceptor
             if (!commandsExecuted())
                 return R();
         }
+        if (flushesModelled())
+            noteForFlushes<id>(arguments...);
         return real(arguments...);
     }
 
@@ -303,6 +370,11 @@ struct Context
     // made them, never to its share group (Mesa shares them; real drivers
     // do not).
     std::set<GLuint> framebuffers;
+    // What the flush model needs to know of the context's bindings.
+    GLenum activeUnit = 0x84C0; // GL_TEXTURE0
+    std::map<GLenum, GLuint> boundTextures;
+    GLuint boundFramebuffer = 0;
+    std::map<GLuint, GLuint> framebufferTextures;
 };
 
 struct Driver
@@ -318,6 +390,11 @@ struct Driver
     int nextShareGroup = 1;
     int liveSurfaces = 0;
     PIXELFORMATDESCRIPTOR lastRequest{}; // of the last ChoosePixelFormat
+    // Objects of a share group changed by a context that has not flushed
+    // since (flush model only): (share group, name) -> that context.
+    std::map<std::pair<int, GLuint>, HGLRC> unflushedTextures;
+    std::map<std::pair<int, std::uintptr_t>, HGLRC> unflushedPrograms;
+    std::vector<std::string> unflushedUses;
 };
 
 // The driver, with EGL brought up on first use. Lock `mutex` around use.
@@ -350,6 +427,10 @@ void destroySurface(Driver& state, WindowState& window);
 
 // The calling thread's current context, null when none.
 Context* currentContext();
+// The context's commands reached the driver (it was flushed, or stopped
+// being current on its thread, which flushes it): its changes are seen by
+// the other contexts of its share group from now on.
+void forgetUnflushed(Driver& state, const Context* context);
 HGLRC currentContextHandle();
 Context* findContext(Driver& state, HGLRC handle);
 // Creates a context on the device context with the EGL attributes given;

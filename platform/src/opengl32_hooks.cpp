@@ -68,7 +68,7 @@ bool anyHook(const Hooks& h)
     if (recording() || !commandsExecuted() || !h.strings.empty() || h.extensionListSet ||
         !h.integers.empty() || !h.rejectedIntegers.empty() || !h.procAnswers.empty() ||
         h.wglExtensionsSet || h.contextFilter || !h.pendingErrors.empty() ||
-        h.framebufferStatus != 0)
+        h.framebufferStatus != 0 || flushesModelled())
         return true;
     for (const Failure& failure : h.failures)
         if (failure.times != 0)
@@ -107,6 +107,13 @@ const GLubyte* asGlString(const std::string& text)
 } // namespace
 
 HookSwitches hookSwitches;
+
+void refreshHooked()
+{
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    updateHooked(h);
+}
 
 void record(const char* name, std::string arguments)
 {
@@ -563,6 +570,7 @@ void resetGlHooks()
     std::lock_guard<std::mutex> guard(h.mutex);
     hookSwitches.recording.store(false, std::memory_order_relaxed);
     hookSwitches.commandsExecuted.store(true, std::memory_order_relaxed);
+    hookSwitches.flushesModelled.store(false, std::memory_order_relaxed);
     h.calls.clear();
     h.strings.clear();
     h.extensionListSet = false;

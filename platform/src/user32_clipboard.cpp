@@ -1,7 +1,8 @@
 // The clipboard: one per process, opened by one window (or thread) at a
 // time, holding global memory blocks by format. Text set as CF_UNICODETEXT
 // is offered as CF_TEXT too, and the other way round, converted when first
-// asked for (the A side is Latin-1, as everywhere in the stand-in).
+// asked for (the A side is Latin-1, as everywhere in the stand-in). A text
+// block always ends in a null inside it.
 #include "WindowSystem.hpp"
 #include <windows.h>
 
@@ -82,6 +83,30 @@ template <typename To, typename From> HGLOBAL convertedBlock(const std::vector<F
     return memory;
 }
 
+// A text block without a null gets one in its last unit, as Windows gives it
+// (seen under Wine), so that readers stop inside the block.
+template <typename Unit> void terminate(HGLOBAL memory)
+{
+    auto* units = static_cast<Unit*>(GlobalLock(memory));
+    if (!units)
+        return;
+    const SIZE_T count = GlobalSize(memory) / sizeof(Unit);
+    bool terminated = false;
+    for (SIZE_T i = 0; i < count && !terminated; ++i)
+        terminated = units[i] == 0;
+    if (!terminated && count > 0)
+        units[count - 1] = 0;
+    GlobalUnlock(memory);
+}
+
+void terminateText(UINT format, HGLOBAL memory)
+{
+    if (format == CF_TEXT)
+        terminate<char>(memory);
+    else if (format == CF_UNICODETEXT)
+        terminate<WCHAR>(memory);
+}
+
 HGLOBAL convert(UINT format, HGLOBAL source)
 {
     if (format == CF_TEXT)
@@ -151,6 +176,13 @@ KX_EXTERN_C HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    // Opened without a window, the clipboard has no owner to hold the data.
+    if (board.openWindow == nullptr && board.owner == nullptr)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    terminateText(format, memory);
     auto old = board.data.find(format);
     if (old != board.data.end() && old->second != memory)
         GlobalFree(old->second);

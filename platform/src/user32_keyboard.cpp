@@ -1,11 +1,13 @@
-// The keyboard: a US layout (scan codes of set 1, characters), the key state
-// as GetAsyncKeyState and GetKeyState see it, MapVirtualKeyW and
-// TranslateMessage.
+// The keyboard: a US layout (scan codes of set 1, characters, key names),
+// the key state as GetAsyncKeyState and GetKeyState see it, MapVirtualKeyW,
+// GetKeyNameTextW and TranslateMessage.
 #include "WindowSystem.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <deque>
+#include <string>
 
 namespace standin::priv
 {
@@ -49,13 +51,16 @@ const KeyInfo keyTable[] = {
     {VK_NUMPAD1, 0x4F, false},  {VK_NUMPAD2, 0x50, false},   {VK_NUMPAD3, 0x51, false},
     {VK_NUMPAD0, 0x52, false},  {VK_DECIMAL, 0x53, false},   {VK_OEM_102, 0x56, false},
     {VK_F11, 0x57, false},      {VK_F12, 0x58, false},       {VK_F13, 0x64, false},
-    {VK_F14, 0x65, false},      {VK_F15, 0x66, false},       {VK_PAUSE, 0x45, false},
-    {VK_RCONTROL, 0x1D, true},  {VK_RMENU, 0x38, true},      {VK_DIVIDE, 0x35, true},
-    {VK_HOME, 0x47, true},      {VK_UP, 0x48, true},         {VK_PRIOR, 0x49, true},
-    {VK_LEFT, 0x4B, true},      {VK_RIGHT, 0x4D, true},      {VK_END, 0x4F, true},
-    {VK_DOWN, 0x50, true},      {VK_NEXT, 0x51, true},       {VK_INSERT, 0x52, true},
-    {VK_DELETE, 0x53, true},    {VK_LWIN, 0x5B, true},       {VK_RWIN, 0x5C, true},
-    {VK_APPS, 0x5D, true},      {VK_SNAPSHOT, 0x37, true},
+    {VK_F14, 0x65, false},      {VK_F15, 0x66, false},       {VK_F16, 0x67, false},
+    {VK_F17, 0x68, false},      {VK_F18, 0x69, false},       {VK_F19, 0x6A, false},
+    {VK_F20, 0x6B, false},      {VK_F21, 0x6C, false},       {VK_F22, 0x6D, false},
+    {VK_F23, 0x6E, false},      {VK_F24, 0x76, false},       {VK_PAUSE, 0x45, false},
+    {VK_RETURN, 0x1C, true},    {VK_RCONTROL, 0x1D, true},   {VK_RMENU, 0x38, true},
+    {VK_DIVIDE, 0x35, true},    {VK_HOME, 0x47, true},       {VK_UP, 0x48, true},
+    {VK_PRIOR, 0x49, true},     {VK_LEFT, 0x4B, true},       {VK_RIGHT, 0x4D, true},
+    {VK_END, 0x4F, true},       {VK_DOWN, 0x50, true},       {VK_NEXT, 0x51, true},
+    {VK_INSERT, 0x52, true},    {VK_DELETE, 0x53, true},     {VK_LWIN, 0x5B, true},
+    {VK_RWIN, 0x5C, true},      {VK_APPS, 0x5D, true},       {VK_SNAPSHOT, 0x37, true},
 };
 
 const KeyInfo* findKey(UINT virtualKey)
@@ -75,6 +80,15 @@ UINT withoutNumLock(UINT virtualKey)
     if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
         return navigation[virtualKey - VK_NUMPAD0];
     return virtualKey == VK_DECIMAL ? VK_DELETE : virtualKey;
+}
+
+// An extended code (0xE0 in the high byte) names the extended key alone.
+UINT keyFromExtendedScan(UINT scanCode, bool distinguishSides)
+{
+    for (const KeyInfo& key : keyTable)
+        if (key.scanCode == scanCode && key.extended)
+            return distinguishSides ? key.virtualKey : genericKey(key.virtualKey);
+    return 0;
 }
 
 UINT keyFromScan(UINT scanCode, bool distinguishSides)
@@ -294,6 +308,8 @@ KX_EXTERN_C UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType)
     case MAPVK_VSC_TO_VK:
         return keyFromScan(code & 0xFF, false);
     case MAPVK_VSC_TO_VK_EX:
+        if ((code & 0xFF00) == 0xE000)
+            return keyFromExtendedScan(code & 0xFF, true);
         return keyFromScan(code & 0xFF, true);
     case MAPVK_VK_TO_CHAR:
     {
@@ -305,6 +321,74 @@ KX_EXTERN_C UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType)
     default:
         return 0;
     }
+}
+
+namespace standin::priv
+{
+namespace
+{
+struct KeyName
+{
+    UINT scanCode;
+    bool extended;
+    const wchar_t* name;
+};
+
+// The US layout's names of the keys that type no character, or whose name
+// is not their character.
+const KeyName keyNames[] = {
+    {0x01, false, L"Esc"},          {0x0E, false, L"Backspace"},  {0x0F, false, L"Tab"},
+    {0x1C, false, L"Enter"},        {0x1D, false, L"Ctrl"},       {0x2A, false, L"Shift"},
+    {0x36, false, L"Right Shift"},  {0x37, false, L"Num *"},      {0x38, false, L"Alt"},
+    {0x39, false, L"Space"},        {0x3A, false, L"Caps Lock"},  {0x45, false, L"Pause"},
+    {0x46, false, L"Scroll Lock"},  {0x47, false, L"Num 7"},      {0x48, false, L"Num 8"},
+    {0x49, false, L"Num 9"},        {0x4A, false, L"Num -"},      {0x4B, false, L"Num 4"},
+    {0x4C, false, L"Num 5"},        {0x4D, false, L"Num 6"},      {0x4E, false, L"Num +"},
+    {0x4F, false, L"Num 1"},        {0x50, false, L"Num 2"},      {0x51, false, L"Num 3"},
+    {0x52, false, L"Num 0"},        {0x53, false, L"Num Del"},    {0x54, false, L"Sys Req"},
+    {0x1C, true, L"Num Enter"},     {0x1D, true, L"Right Ctrl"},  {0x35, true, L"Num /"},
+    {0x37, true, L"Prnt Scrn"},     {0x38, true, L"Right Alt"},   {0x45, true, L"Num Lock"},
+    {0x46, true, L"Break"},         {0x47, true, L"Home"},        {0x48, true, L"Up"},
+    {0x49, true, L"Page Up"},       {0x4B, true, L"Left"},        {0x4D, true, L"Right"},
+    {0x4F, true, L"End"},           {0x50, true, L"Down"},        {0x51, true, L"Page Down"},
+    {0x52, true, L"Insert"},        {0x53, true, L"Delete"},      {0x5B, true, L"Left Windows"},
+    {0x5C, true, L"Right Windows"}, {0x5D, true, L"Application"},
+};
+
+// Bit 25 of the lParam: Shift and Ctrl of either side are named alike.
+constexpr LONG noSidesBit = LONG(1) << 25;
+
+std::wstring keyName(LONG lParam)
+{
+    UINT scanCode = static_cast<UINT>(lParam >> 16) & 0xFF;
+    const bool extended = (lParam & (LONG(1) << 24)) != 0;
+    if ((lParam & noSidesBit) != 0 && (scanCode == 0x36 || (scanCode == 0x1D && extended)))
+        return scanCode == 0x36 ? L"Shift" : L"Ctrl";
+    for (const KeyName& entry : keyNames)
+        if (entry.scanCode == scanCode && entry.extended == extended)
+            return entry.name;
+    if (extended)
+        return std::wstring();
+    const UINT virtualKey = keyFromScan(scanCode, true);
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F24)
+        return L"F" + std::to_wstring(virtualKey - VK_F1 + 1);
+    const UINT character = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_CHAR);
+    return character != 0 ? std::wstring(1, static_cast<wchar_t>(character)) : std::wstring();
+}
+} // namespace
+} // namespace standin::priv
+
+// The name, cut to fit the buffer with its terminating zero; the length
+// copied, 0 for a key without a name.
+KX_EXTERN_C int WINAPI GetKeyNameTextW(LONG lParam, LPWSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    const std::wstring name = standin::priv::keyName(lParam);
+    const std::size_t length = std::min(name.size(), static_cast<std::size_t>(size - 1));
+    name.copy(buffer, length);
+    buffer[length] = L'\0';
+    return static_cast<int>(length);
 }
 
 namespace standin::priv

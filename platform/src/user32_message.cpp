@@ -5,6 +5,7 @@
 // conversion of text between A and W procedures.
 #include "WindowSystem.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -181,6 +182,7 @@ bool peekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT flags)
 {
     const DWORD thread = GetCurrentThreadId();
     checkCloseAfter(thread);
+    deliverDpiChanges(thread);
     processSentMessages(thread);
     const bool remove = (flags & PM_REMOVE) != 0;
     auto queue = queueOf(thread);
@@ -453,6 +455,40 @@ KX_EXTERN_C BOOL WINAPI WaitMessage(void)
         queue->wake.wait_for(lock, std::chrono::milliseconds(10));
     }
     return TRUE;
+}
+
+// Waits on the message queue alone: the stand-in has no kernel objects to
+// wait for, so a call with handles fails. Any message ends the wait,
+// whichever wake mask is given (sent messages being handled meanwhile), as
+// does one already waiting (see WaitMessage).
+KX_EXTERN_C DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
+                                                   DWORD milliseconds, DWORD wakeMask)
+{
+    (void)handles;
+    (void)waitAll;
+    if (count != 0 || wakeMask == 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    const DWORD thread = GetCurrentThreadId();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    MSG msg{};
+    while (!peekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (milliseconds != INFINITE && now >= deadline)
+            return WAIT_TIMEOUT;
+        auto step = std::chrono::milliseconds(10);
+        if (milliseconds != INFINITE)
+            step = std::min(step, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline - now + std::chrono::microseconds(999)));
+        auto queue = queueOf(thread);
+        std::unique_lock<std::mutex> lock(queue->mutex);
+        queue->wake.wait_for(lock, step);
+    }
+    return WAIT_OBJECT_0 + count;
 }
 
 KX_EXTERN_C BOOL WINAPI InSendMessage(void)

@@ -371,6 +371,15 @@ KX_EXTERN_C int WINAPI ReleaseDC(HWND handle, HDC dc)
     return 1;
 }
 
+namespace standin::priv
+{
+bool isDeviceContext(HDC dc)
+{
+    std::lock_guard<std::recursive_mutex> guard(tableLock());
+    return dcTable().dcs.count(dc) != 0;
+}
+} // namespace standin::priv
+
 KX_EXTERN_C HWND WINAPI WindowFromDC(HDC dc)
 {
     std::lock_guard<std::recursive_mutex> guard(tableLock());

@@ -1,7 +1,5 @@
-// Cursors, icons and the process's DPI awareness (user32's SetProcessDPIAware
-// and shcore's SetProcessDpiAwareness, which callers look up by name).
+// Cursors and icons.
 #include "Bitmaps.hpp"
-#include "ModuleTable.hpp"
 #include "SystemFailures.hpp"
 #include "WindowSystem.hpp"
 
@@ -32,11 +30,6 @@ struct Resources
     HCURSOR cursor = nullptr;
     std::map<HICON, Icon> icons;
     std::uintptr_t nextIcon = 0x00E00010;
-    int dpiAwareness = -1;
-    bool dpiResultSet = false;
-    HRESULT dpiResult = S_OK;
-    bool dpiAwareResultSet = false;
-    BOOL dpiAwareResult = TRUE;
 };
 
 Resources& resources()
@@ -60,19 +53,6 @@ HCURSOR loadCursor(HINSTANCE instance, std::uintptr_t id, bool byNumber)
     return reinterpret_cast<HCURSOR>(systemCursorBase + id);
 }
 
-HRESULT WINAPI SetProcessDpiAwareness(int value)
-{
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    Resources& state = resources();
-    if (state.dpiResultSet)
-        return state.dpiResult;
-    if (value < 0 || value > 2)
-        return E_INVALIDARG;
-    if (state.dpiAwareness >= 0)
-        return E_ACCESSDENIED;
-    state.dpiAwareness = value;
-    return S_OK;
-}
 } // namespace
 } // namespace standin::priv
 
@@ -293,20 +273,6 @@ KX_EXTERN_C HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
     return reinterpret_cast<HICON>(systemCursorBase + 0x10000 + 32512);
 }
 
-KX_EXTERN_C BOOL WINAPI SetProcessDPIAware(void)
-{
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    Resources& state = resources();
-    if (state.dpiAwareResultSet)
-        return state.dpiAwareResult;
-    if (state.dpiAwareness < 0)
-        state.dpiAwareness = 1;
-    return TRUE;
-}
-
-STANDIN_EXPORT("user32.dll", "SetProcessDPIAware", SetProcessDPIAware);
-STANDIN_EXPORT("shcore.dll", "SetProcessDpiAwareness", SetProcessDpiAwareness);
-
 namespace standin
 {
 HCURSOR currentCursor()
@@ -327,33 +293,5 @@ std::vector<std::uint8_t> iconPixels(HICON icon)
     if (found == resources().icons.end())
         return {};
     return std::vector<std::uint8_t>(found->second.colour.begin(), found->second.colour.end());
-}
-
-int processDpiAwareness()
-{
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    return resources().dpiAwareness;
-}
-
-void setDpiAwarenessResult(HRESULT result)
-{
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    resources().dpiResultSet = true;
-    resources().dpiResult = result;
-}
-
-void setDpiAwareResult(BOOL result)
-{
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    resources().dpiAwareResultSet = true;
-    resources().dpiAwareResult = result;
-}
-
-void resetDpiAwareness()
-{
-    std::lock_guard<std::recursive_mutex> guard(tableLock());
-    resources().dpiAwareness = -1;
-    resources().dpiResultSet = false;
-    resources().dpiAwareResultSet = false;
 }
 } // namespace standin

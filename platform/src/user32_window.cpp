@@ -97,6 +97,8 @@ WindowPtr makeWindow(const CreateRequest& request, const std::shared_ptr<WindowC
     window->extra.assign(static_cast<std::size_t>(std::max(windowClass->windowExtra, 0)), 0);
     window->thread = GetCurrentThreadId();
     window->bigIcon = nullptr;
+    window->dpiAwareness = processAwarenessForWindows();
+    window->dpi = displayDpi();
     return window;
 }
 

@@ -17,10 +17,13 @@ struct ThreadCurrent
 
 thread_local ThreadCurrent threadCurrent;
 
+// Called with the driver locked. A context that stops being current on its
+// thread is flushed, as wglMakeCurrent does with the one it replaces.
 void release(Context* context)
 {
     if (context == nullptr)
         return;
+    forgetUnflushed(driver(), context);
     context->current = false;
     context->owner = std::thread::id();
     context->dc = nullptr;

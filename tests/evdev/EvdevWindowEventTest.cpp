@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -152,6 +155,52 @@ TEST_F(EvdevWindowEvents, AJoysticksLifeComesInOrderWithTheThresholdHonoured)
         EXPECT_EQ(seen[i].buttonOrAxis, expected[i].buttonOrAxis) << "event " << i;
         EXPECT_NEAR(seen[i].position, expected[i].position, 0.01f) << "event " << i;
     }
+}
+
+// No X event comes: the wait still ends with the joystick plugged in while
+// it waits. Should the wait not end, an X event sent after ten seconds ends
+// it, and the test fails.
+TEST_F(EvdevWindowEvents, WaitEventWakesForAJoystickWhileItWaits)
+{
+    path = folder + "/event0";
+    recording->description = gamepad();
+    kx::Event event;
+    while (window.pollEvent(event))
+    {
+    }
+    std::atomic<bool> woken{false};
+    std::atomic<bool> rescued{false};
+    const ::Window handle = window.getSystemHandle();
+    std::thread other(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            plugIn();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!woken && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (woken)
+                return;
+            rescued = true;
+            if (Display* display = XOpenDisplay(nullptr))
+            {
+                XEvent message{};
+                message.xclient.type = ClientMessage;
+                message.xclient.window = handle;
+                message.xclient.format = 32;
+                XSendEvent(display, handle, False, NoEventMask, &message);
+                XCloseDisplay(display);
+            }
+        });
+    bool waited = false;
+    do
+        waited = window.waitEvent(event);
+    while (waited && event.type != EventType::JoystickConnected);
+    woken = true;
+    other.join();
+    ASSERT_TRUE(waited);
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(event.joystickConnect.joystickId, 0u);
 }
 
 } // namespace

@@ -148,7 +148,12 @@ struct Modifiers
 inline kx::Event key(kx::EventType type, kx::Key code, Modifiers modifiers = {})
 {
     kx::Event event = plain(type);
-    event.key = {code, modifiers.alt, modifiers.control, modifiers.shift, modifiers.system};
+    event.key = {code,
+                 modifiers.alt,
+                 modifiers.control,
+                 modifiers.shift,
+                 modifiers.system,
+                 kx::Keyboard::Scancode::Unknown};
     return event;
 }
 

@@ -122,6 +122,67 @@ TEST_F(Injected, ModifierKeysOfBothSidesAndWindowsKeys)
         keyEvents()));
 }
 
+// A keyboard's keys carry their scan codes, the extended ones with the
+// prefix bit: the events name the physical key, and its state follows it.
+TEST_F(Injected, KeysCarryThePhysicalKeyAndItsState)
+{
+    using Scancode = kx::Keyboard::Scancode;
+    struct Case
+    {
+        UINT virtualKey;
+        Scancode scancode;
+        Key key;
+    };
+    const Case cases[] = {
+        {'Q', Scancode::Q, Key::Q},
+        {VK_RCONTROL, Scancode::RightControl, Key::RightControl},
+        {VK_RSHIFT, Scancode::RightShift, Key::RightShift},
+        {VK_RMENU, Scancode::RightAlt, Key::RightAlt},
+        {VK_UP, Scancode::Up, Key::Up},
+        {VK_INSERT, Scancode::Insert, Key::Insert},
+        {VK_DELETE, Scancode::Delete, Key::Delete},
+        {VK_DIVIDE, Scancode::NumpadDivide, Key::Divide},
+        {VK_NUMPAD3, Scancode::Numpad3, Key::Numpad3},
+        {VK_F20, Scancode::F20, Key::Unknown},
+        {VK_OEM_102, Scancode::NonUsBackslash, Key::Unknown},
+    };
+    for (const Case& c : cases)
+    {
+        standin::pressKey(c.virtualKey);
+        TestWindow::pump();
+        EXPECT_TRUE(kx::Keyboard::isKeyPressed(c.scancode)) << c.virtualKey;
+        standin::releaseKey(c.virtualKey);
+        TestWindow::pump();
+        EXPECT_FALSE(kx::Keyboard::isKeyPressed(c.scancode)) << c.virtualKey;
+        const std::vector<kx::Event> events = keyEvents();
+        ASSERT_EQ(events.size(), 2u) << c.virtualKey;
+        for (const kx::Event& event : events)
+        {
+            EXPECT_EQ(event.key.scancode, c.scancode) << c.virtualKey;
+            EXPECT_EQ(event.key.code, c.key) << c.virtualKey;
+        }
+    }
+    // Without Num Lock the keypad's 7 is Home without the prefix: still the
+    // keypad's key.
+    standin::pressKey(VK_HOME, 0x47, false);
+    TestWindow::pump();
+    EXPECT_TRUE(kx::Keyboard::isKeyPressed(Scancode::Numpad7));
+    standin::releaseKey(VK_HOME, 0x47, false);
+    TestWindow::pump();
+    EXPECT_FALSE(kx::Keyboard::isKeyPressed(Scancode::Numpad7));
+    keyEvents();
+    // The keypad's Enter is the prefixed Enter.
+    standin::pressKey(VK_RETURN, 0x1C, true);
+    TestWindow::pump();
+    EXPECT_TRUE(kx::Keyboard::isKeyPressed(Scancode::NumpadEnter));
+    standin::releaseKey(VK_RETURN, 0x1C, true);
+    TestWindow::pump();
+    const std::vector<kx::Event> enter = keyEvents();
+    ASSERT_EQ(enter.size(), 2u);
+    EXPECT_EQ(enter[0].key.scancode, Scancode::NumpadEnter);
+    EXPECT_EQ(enter[0].key.code, Key::Enter);
+}
+
 TEST_F(Injected, HeldKeyRepeatsOnlyWhenRepeatIsEnabled)
 {
     for (bool repeat : {true, false})

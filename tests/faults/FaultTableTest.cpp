@@ -554,6 +554,7 @@ const std::map<std::string, Layer> platformCalls = {
     {"LoadLibraryW", Layer::System},
     {"GetProcAddress", Layer::System},
     {"DestroyWindow", Layer::System},
+    {"SetProcessDpiAwarenessContext", Layer::System},
     {"ChoosePixelFormat", Layer::Wgl},
     {"DescribePixelFormat", Layer::Wgl},
     {"SetPixelFormat", Layer::Wgl},

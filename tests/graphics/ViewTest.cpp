@@ -57,6 +57,21 @@ TEST(View, ResetCentresOnTheRectangleAndKeepsTheViewport)
     expectMaps(view, 10.f, 20.f, -1.f, 1.f);
 }
 
+TEST(View, MadeFromARectangleOrACentreAndSizeShowsThatRectangle)
+{
+    const kx::View fromRectangle(kx::FloatRect(10.f, 20.f, 100.f, 50.f));
+    const kx::View fromCentre(kx::Vector2f(60.f, 45.f), kx::Vector2f(100.f, 50.f));
+    for (const kx::View* view : {&fromRectangle, &fromCentre})
+    {
+        EXPECT_EQ(view->getCenter(), kx::Vector2f(60.f, 45.f));
+        EXPECT_EQ(view->getSize(), kx::Vector2f(100.f, 50.f));
+        EXPECT_EQ(view->getRotation(), 0.f);
+        EXPECT_EQ(view->getViewport(), kx::FloatRect(0.f, 0.f, 1.f, 1.f));
+        expectMaps(*view, 10.f, 20.f, -1.f, 1.f);
+        expectMaps(*view, 110.f, 70.f, 1.f, -1.f);
+    }
+}
+
 TEST(View, MatrixIsCachedUntilTheViewChanges)
 {
     kx::View view;

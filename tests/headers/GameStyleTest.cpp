@@ -75,4 +75,15 @@ TEST(GameStyle, OneStepOfTheGameLogic)
     EXPECT_EQ(scoreLine(player, kx::Font()).getString(), kx::String("Score: 7"));
 }
 
+// A window made later (opened by create), and a view made from the
+// rectangle it shows.
+TEST(GameStyle, AWindowMadeLaterAndAViewOfARectangle)
+{
+    const kx::RenderWindow notYet;
+    EXPECT_FALSE(notYet.isOpen());
+    const kx::View field(kx::FloatRect(0.f, 0.f, 480.f, 320.f));
+    EXPECT_EQ(field.getCenter(), kx::Vector2f(240.f, 160.f));
+    EXPECT_EQ(field.getSize(), kx::Vector2f(480.f, 320.f));
+}
+
 } // namespace

@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using Axis = kx::Joystick::Axis;
@@ -191,6 +194,44 @@ TEST_F(JoystickEvents, WaitEventTakesAChangeThatCameBeforeItWasCalled)
     while (!isJoystickEvent(event.type));
     EXPECT_EQ(event.type, EventType::JoystickConnected);
     EXPECT_EQ(event.joystickConnect.joystickId, 4u);
+}
+
+// No native message comes: the wait still ends with the joystick's change,
+// made by another thread while it waits. Should the wait not end, a message
+// posted after ten seconds ends it, and the test fails.
+TEST_F(JoystickEvents, WaitEventWakesForAChangeWhileItWaits)
+{
+    plugIn(6, padWith(0x0, 32767));
+    pollJoystickEvents();
+    std::atomic<bool> woken{false};
+    std::atomic<bool> rescued{false};
+    const HWND handle = window.getSystemHandle();
+    std::thread other(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            standin::setFakeJoystickButtons(6, 0x4);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!woken && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!woken)
+            {
+                rescued = true;
+                PostMessageW(handle, WM_NULL, 0, 0);
+            }
+        });
+    kx::Event event;
+    bool waited = false;
+    do
+        waited = window.waitEvent(event);
+    while (waited && !isJoystickEvent(event.type));
+    woken = true;
+    other.join();
+    ASSERT_TRUE(waited);
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(event.type, EventType::JoystickButtonPressed);
+    EXPECT_EQ(event.joystickButton.joystickId, 6u);
+    EXPECT_EQ(event.joystickButton.button, 2u);
 }
 
 TEST_F(JoystickEvents, AWindowTakenOverFromTheApplicationGetsNone)

@@ -268,6 +268,137 @@ TEST(X11Input, RealTimeStateFollowsTheServer)
     EXPECT_FALSE(kx::Mouse::isButtonPressed(kx::MouseButton::Left));
 }
 
+// Physical keys by their kernel codes (the X key code less 8 on Xvfb), with
+// the US layout's code and name for each, extended keys among them.
+TEST(X11Input, KeysGiveTheirScancodesCodesAndNames)
+{
+    using Scancode = kx::Keyboard::Scancode;
+    struct Case
+    {
+        unsigned linuxCode;
+        Scancode scancode;
+        kx::Key key;
+        const char* name;
+    };
+    const Case cases[] = {
+        {16, Scancode::Q, kx::Key::Q, "Q"},
+        {30, Scancode::A, kx::Key::A, "A"},
+        {2, Scancode::Num1, kx::Key::Num1, "1"},
+        {39, Scancode::Semicolon, kx::Key::Semicolon, ";"},
+        {28, Scancode::Enter, kx::Key::Enter, "Enter"},
+        {96, Scancode::NumpadEnter, kx::Key::Enter, "Keypad Enter"},
+        {29, Scancode::LeftControl, kx::Key::LeftControl, "Left Control"},
+        {97, Scancode::RightControl, kx::Key::RightControl, "Right Control"},
+        {54, Scancode::RightShift, kx::Key::RightShift, "Right Shift"},
+        {110, Scancode::Insert, kx::Key::Insert, "Insert"},
+        {111, Scancode::Delete, kx::Key::Delete, "Delete"},
+        {105, Scancode::Left, kx::Key::Left, "Left"},
+        {103, Scancode::Up, kx::Key::Up, "Up"},
+        {98, Scancode::NumpadDivide, kx::Key::Divide, "Keypad /"},
+        {71, Scancode::Numpad7, kx::Key::Numpad7, "Keypad 7"},
+        {59, Scancode::F1, kx::Key::F1, "F1"},
+        {57, Scancode::Space, kx::Key::Space, "Space"},
+        {86, Scancode::NonUsBackslash, kx::Key::Unknown, "<"},
+    };
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    Display* display = input.test.display;
+    for (const Case& c : cases)
+    {
+        input.events.clear();
+        const unsigned code = c.linuxCode + 8;
+        XTestFakeKeyEvent(display, code, True, 0);
+        XSync(display, False);
+        ASSERT_TRUE(pumpUntil(input.window, input.events,
+                              [&] { return findEvent(input.events, kx::EventType::KeyPressed); }))
+            << code;
+        EXPECT_TRUE(kx::Keyboard::isKeyPressed(c.scancode)) << code;
+        XTestFakeKeyEvent(display, code, False, 0);
+        XSync(display, False);
+        ASSERT_TRUE(input.waitForReleases(1)) << code;
+        EXPECT_FALSE(kx::Keyboard::isKeyPressed(c.scancode)) << code;
+        for (kx::EventType type : {kx::EventType::KeyPressed, kx::EventType::KeyReleased})
+        {
+            const kx::Event* event = findEvent(input.events, type);
+            EXPECT_EQ(event->key.scancode, c.scancode) << code;
+            EXPECT_EQ(event->key.code, c.key) << code;
+        }
+        EXPECT_EQ(kx::Keyboard::localize(c.scancode), c.key) << code;
+        EXPECT_EQ(kx::Keyboard::getDescription(c.scancode).toUtf8(), c.name) << code;
+        if (c.key == kx::Key::Unknown || c.scancode == Scancode::NumpadEnter)
+            continue;
+        EXPECT_EQ(kx::Keyboard::delocalize(c.key), c.scancode) << code;
+    }
+    EXPECT_TRUE(kx::Keyboard::getDescription(Scancode::Unknown).empty());
+    EXPECT_EQ(kx::Keyboard::delocalize(kx::Key::Unknown), Scancode::Unknown);
+}
+
+// On a French layout the key right of Tab types A: its scan code stays Q.
+TEST(X11Input, AnotherLayoutMovesTheCodesNotTheScancodes)
+{
+    using Scancode = kx::Keyboard::Scancode;
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    if (std::system("setxkbmap -layout fr") != 0)
+        GTEST_SKIP() << "setxkbmap could not set the French layout";
+    TestDisplay fresh;
+    Display* display = input.test.display;
+    input.events.clear();
+    XTestFakeKeyEvent(display, 16 + 8, True, 0);
+    XTestFakeKeyEvent(display, 16 + 8, False, 0);
+    XSync(display, False);
+    const bool released = input.waitForReleases(1);
+    const kx::Key localized = kx::Keyboard::localize(Scancode::Q);
+    const Scancode delocalized = kx::Keyboard::delocalize(kx::Key::A);
+    const std::string name = kx::Keyboard::getDescription(Scancode::Q).toUtf8();
+    const std::string semicolonName = kx::Keyboard::getDescription(Scancode::M).toUtf8();
+    std::system("setxkbmap -layout us");
+    ASSERT_TRUE(released);
+    const kx::Event* pressed = findEvent(input.events, kx::EventType::KeyPressed);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->key.code, kx::Key::A);
+    EXPECT_EQ(pressed->key.scancode, Scancode::Q);
+    EXPECT_EQ(localized, kx::Key::A);
+    EXPECT_EQ(delocalized, Scancode::Q);
+    EXPECT_EQ(name, "A");
+    EXPECT_EQ(semicolonName, ",");
+}
+
+// A server whose key codes are not the kernel's (the xfree86 key codes): the
+// XKB key names tell the keys, read again when the mapping changes. The
+// right Control is key code 109 there, the kernel's Page Down 8 above.
+TEST(X11Input, KeyNamesTellTheKeysOfOtherKeyCodes)
+{
+    using Scancode = kx::Keyboard::Scancode;
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    if (std::system("setxkbmap -keycodes xfree86 -layout us") != 0)
+        GTEST_SKIP() << "setxkbmap could not set the xfree86 key codes";
+    Display* display = input.test.display;
+    input.events.clear();
+    XTestFakeKeyEvent(display, 109, True, 0);
+    XTestFakeKeyEvent(display, 109, False, 0);
+    XSync(display, False);
+    const bool released = input.waitForReleases(1);
+    const kx::Key up = kx::Keyboard::localize(Scancode::Up);
+    std::system("setxkbmap -keycodes evdev -layout us");
+    ASSERT_TRUE(released);
+    const kx::Event* pressed = findEvent(input.events, kx::EventType::KeyPressed);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->key.scancode, Scancode::RightControl);
+    EXPECT_EQ(pressed->key.code, kx::Key::RightControl);
+    EXPECT_EQ(up, kx::Key::Up);
+    // Back on the kernel's codes.
+    input.events.clear();
+    XTestFakeKeyEvent(display, 97 + 8, True, 0);
+    XTestFakeKeyEvent(display, 97 + 8, False, 0);
+    XSync(display, False);
+    ASSERT_TRUE(input.waitForReleases(1));
+    pressed = findEvent(input.events, kx::EventType::KeyPressed);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->key.scancode, Scancode::RightControl);
+}
+
 // The German layout swaps Y and Z; its acute accent is a dead key that the
 // input method composes with the next letter.
 TEST(X11Input, ActiveLayoutAndDeadKeys)

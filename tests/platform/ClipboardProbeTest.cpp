@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,35 @@ TEST(GlobalMemoryProbe, MoveableMemoryIsLockedAndUnlockedByCount)
     EXPECT_EQ(GlobalFree(fixed), nullptr);
 }
 
+// A moveable block of no bytes is discarded; handles freed or null are
+// refused with ERROR_INVALID_HANDLE.
+TEST(GlobalMemoryProbe, DiscardedBlocksAndBadHandles)
+{
+    HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE, 0);
+    ASSERT_NE(empty, nullptr);
+    SetLastError(0);
+    EXPECT_EQ(GlobalLock(empty), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISCARDED));
+    EXPECT_EQ(GlobalSize(empty), 0u);
+    EXPECT_EQ(GlobalFree(empty), nullptr);
+
+    // A locked block may be freed; freed, its handle is no more.
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 4);
+    ASSERT_NE(GlobalLock(memory), nullptr);
+    EXPECT_EQ(GlobalFree(memory), nullptr);
+    SetLastError(0);
+    EXPECT_EQ(GlobalFree(memory), memory);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    SetLastError(0);
+    EXPECT_EQ(GlobalSize(nullptr), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    // Fixed memory is never locked: unlocking it succeeds.
+    HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 4);
+    EXPECT_TRUE(GlobalUnlock(fixed));
+    GlobalFree(fixed);
+}
+
 TEST_F(ClipboardProbe, TextTravelsBetweenWindowsWithItsUnitsIntact)
 {
     ASSERT_TRUE(OpenClipboard(windows[0]));
@@ -187,4 +217,71 @@ TEST_F(ClipboardProbe, OneOpenerAtATime)
         });
     later.join();
     EXPECT_TRUE(otherThreadOpened);
+}
+
+// A text block without its null gets one in place of its last unit as it is
+// set, so that a reader stops inside the block.
+TEST_F(ClipboardProbe, TextWithoutItsNullEndsInsideItsBlock)
+{
+    ASSERT_TRUE(OpenClipboard(windows[0]));
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL wide = globalText({0x78, 0x79, 0x7A});
+    ASSERT_EQ(SetClipboardData(CF_UNICODETEXT, wide), wide);
+    const auto* units = static_cast<const WCHAR*>(GlobalLock(wide));
+    EXPECT_EQ(std::vector<WCHAR>(units, units + 3), (std::vector<WCHAR>{0x78, 0x79, 0}));
+    GlobalUnlock(wide);
+
+    HGLOBAL narrow = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(narrow), "abc", 3);
+    GlobalUnlock(narrow);
+    ASSERT_EQ(SetClipboardData(CF_TEXT, narrow), narrow);
+    const auto* bytes = static_cast<const char*>(GlobalLock(narrow));
+    EXPECT_EQ(std::string(bytes, 3), std::string("ab\0", 3));
+    GlobalUnlock(narrow);
+    ASSERT_TRUE(CloseClipboard());
+
+    // Another window reads the same block.
+    ASSERT_TRUE(OpenClipboard(windows[1]));
+    HANDLE read = GetClipboardData(CF_UNICODETEXT);
+    EXPECT_EQ(read, wide);
+    EXPECT_EQ(GlobalSize(read), 3 * sizeof(WCHAR));
+    ASSERT_TRUE(CloseClipboard());
+}
+
+// The library opens the clipboard with a message-only window made for the
+// call: it owns what it sets until it is destroyed, and the text stays.
+TEST_F(ClipboardProbe, TextOutlivesTheMessageWindowThatSetIt)
+{
+    HWND message = CreateWindowExW(0, L"KelmoClipboardOwner", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(OpenClipboard(message));
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL memory = globalText(sample);
+    ASSERT_EQ(SetClipboardData(CF_UNICODETEXT, memory), memory);
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(GetClipboardOwner(), message);
+    ASSERT_TRUE(DestroyWindow(message));
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    ASSERT_TRUE(OpenClipboard(windows[0]));
+    EXPECT_EQ(textOf(GetClipboardData(CF_UNICODETEXT)), sample);
+    ASSERT_TRUE(CloseClipboard());
+}
+
+// Opened without a window, the clipboard has no owner once emptied, and the
+// documentation has SetClipboardData fail then, as on the stand-in; Wine 8
+// takes the data, which the probe accepts too.
+TEST_F(ClipboardProbe, OpenedWithoutAWindowTheClipboardHasNoOwner)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    HGLOBAL memory = globalText(sample);
+    HANDLE set = SetClipboardData(CF_UNICODETEXT, memory);
+    if (set == nullptr)
+        GlobalFree(memory);
+    else
+        EXPECT_EQ(set, memory);
+    ASSERT_TRUE(CloseClipboard());
 }

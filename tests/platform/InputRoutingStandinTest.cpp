@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using namespace kxtest;
 
@@ -362,6 +363,87 @@ TEST(WindowSystemStandin, DpiEntryPointsAreFoundByNameAndRecordTheAwareness)
     HMODULE user32 = LoadLibraryW(L"user32.dll");
     EXPECT_NE(nullptr, GetProcAddress(user32, "SetProcessDPIAware"));
     FreeLibrary(user32);
+    standin::resetDpiAwareness();
+}
+
+namespace
+{
+struct DpiMessage
+{
+    HWND window;
+    WPARAM wParam;
+    RECT suggested;
+};
+std::vector<DpiMessage> dpiMessages;
+
+LRESULT CALLBACK dpiRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DPICHANGED)
+        dpiMessages.push_back({window, wParam, *reinterpret_cast<const RECT*>(lParam)});
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+} // namespace
+
+// The display's DPI changing reaches the per-monitor aware top-level windows
+// alone, when their thread looks for messages, with the outer rectangle
+// scaled from its corner; the windows made unaware keep reading 96.
+TEST(WindowSystemStandin, DisplayDpiChangesAreSentToPerMonitorAwareTopLevelWindows)
+{
+    standin::resetDpiAwareness();
+    WNDCLASSW description{};
+    description.lpfnWndProc = dpiRecorder;
+    description.hInstance = GetModuleHandleW(nullptr);
+    description.lpszClassName = L"KelmoDpiRecorder";
+    ASSERT_NE(0, RegisterClassW(&description));
+    const auto make = [](HWND parent, DWORD style)
+    {
+        return CreateWindowExW(0, L"KelmoDpiRecorder", L"dpi", style, 100, 100, 300, 200, parent,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    };
+    HWND unaware = make(nullptr, WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(FALSE, SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2));
+    HWND aware = make(nullptr, WS_OVERLAPPEDWINDOW);
+    HWND child = make(aware, WS_CHILD);
+    const UINT start = standin::systemDpi();
+    dpiMessages.clear();
+
+    standin::setDisplayDpi(start * 3 / 2);
+    EXPECT_TRUE(dpiMessages.empty()) << "sent when the thread looks for messages";
+    pumpMessages();
+    ASSERT_EQ(dpiMessages.size(), 1u);
+    EXPECT_EQ(dpiMessages[0].window, aware);
+    EXPECT_EQ(dpiMessages[0].wParam, MAKEWPARAM(start * 3 / 2, start * 3 / 2));
+    EXPECT_EQ(dpiMessages[0].suggested.left, 100);
+    EXPECT_EQ(dpiMessages[0].suggested.top, 100);
+    EXPECT_EQ(dpiMessages[0].suggested.right - dpiMessages[0].suggested.left, 450);
+    EXPECT_EQ(dpiMessages[0].suggested.bottom - dpiMessages[0].suggested.top, 300);
+    EXPECT_EQ(GetDpiForWindow(aware), start * 3 / 2);
+    EXPECT_EQ(GetDpiForWindow(child), start * 3 / 2);
+    EXPECT_EQ(GetDpiForWindow(unaware), 96u);
+    RECT outer{};
+    GetWindowRect(aware, &outer);
+    EXPECT_EQ(outer.right - outer.left, 300) << "the default procedure does not resize";
+
+    standin::setDisplayDpi(start * 3 / 2);
+    pumpMessages();
+    EXPECT_EQ(dpiMessages.size(), 1u) << "no change, no message";
+    standin::setDisplayDpi(start);
+    pumpMessages();
+    ASSERT_EQ(dpiMessages.size(), 2u);
+    EXPECT_EQ(dpiMessages[1].wParam, MAKEWPARAM(start, start));
+    // Scaled from the window as it is: it kept its 300 pixels.
+    EXPECT_EQ(dpiMessages[1].suggested.right - dpiMessages[1].suggested.left, 200);
+
+    DestroyWindow(aware);
+    DestroyWindow(unaware);
+    UnregisterClassW(L"KelmoDpiRecorder", GetModuleHandleW(nullptr));
     standin::resetDpiAwareness();
 }
 

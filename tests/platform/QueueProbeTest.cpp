@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace kxtest;
 
@@ -128,3 +129,51 @@ TEST_F(QueueProbe, QuitPassesEveryMessageFilter)
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message == WM_QUIT);
 }
+
+namespace
+{
+// Waiting on the queue alone: an empty one times out after about the time
+// given, a message posted before or during the wait ends it with the index
+// one past the handles (0 with none).
+TEST_F(QueueProbe, MessageWaitWithoutHandles)
+{
+    // A thread of no window: nothing (a paint, the X server's focus) comes to
+    // its queue unasked.
+    std::thread quiet(
+        []
+        {
+            MSG none;
+            PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT),
+                      MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT));
+            const auto waited = std::chrono::steady_clock::now() - start;
+            EXPECT_GE(waited, std::chrono::milliseconds(20));
+            EXPECT_LT(waited, std::chrono::seconds(5));
+        });
+    quiet.join();
+
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+
+    PostMessageW(window, WM_USER + 7, 0, 0);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0),
+              MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_ALLINPUT));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_USER + 7), msg.message);
+
+    const DWORD thread = GetCurrentThreadId();
+    std::thread poster(
+        [thread]
+        {
+            Sleep(50);
+            PostThreadMessageW(thread, WM_USER + 8, 0, 0);
+        });
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0),
+              MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_ALLINPUT));
+    poster.join();
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_USER + 8), msg.message);
+}
+} // namespace

@@ -5,8 +5,7 @@
 #include "ErrCapture.hpp"
 
 #include <kelmo/graphics/Texture.hpp>
-
-#include <windows.h>
+#include <kelmo/window/WindowHandle.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +16,9 @@
 namespace rendertest
 {
 
-// A top-level window with one "STATIC" child of 300 by 400 pixels, as the
-// demo makes its views; both destroyed with the object.
+// A top-level window with one child of 300 by 400 pixels, as the demo makes
+// its views ("STATIC" children on Win32, plain child windows on X11); both
+// destroyed with the object.
 class NativeView
 {
 public:
@@ -27,12 +27,12 @@ public:
     NativeView(const NativeView&) = delete;
     NativeView& operator=(const NativeView&) = delete;
 
-    HWND handle() const { return view; }
-    HWND mainWindow() const { return main; }
+    kx::WindowHandle handle() const { return view; }
+    kx::WindowHandle mainWindow() const { return main; }
 
 private:
-    HWND main;
-    HWND view;
+    kx::WindowHandle main;
+    kx::WindowHandle view;
 };
 
 using testsupport::ErrCapture;
@@ -48,7 +48,8 @@ std::uint32_t pictureTexel(int x, int y);
 
 std::unique_ptr<kx::Texture> makePictureTexture();
 
-// Dispatches every pending message of the thread.
+// Dispatches every pending message of the thread (Win32); on X11 waits until
+// the server has handled every request of the test's connection.
 void pumpMessages();
 
 // The whole frame of the current context's draw buffer as 0xAABBGGRR, rows

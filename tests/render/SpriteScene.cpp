@@ -41,7 +41,8 @@ bool channelsClose(std::uint32_t a, std::uint32_t b)
 
 } // namespace
 
-SpriteScene::SpriteScene(HWND view) : texture(makePictureTexture()), window(view), sprite(*texture)
+SpriteScene::SpriteScene(kx::WindowHandle view)
+    : texture(makePictureTexture()), window(view), sprite(*texture)
 {
     sprite.setTextureRect(kx::IntRect(pictureWidth, 0, -pictureWidth, pictureHeight));
     sprite.setOrigin(pictureWidth * 0.5f, pictureHeight * 0.5f);

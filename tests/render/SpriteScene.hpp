@@ -18,7 +18,7 @@ namespace rendertest
 
 struct SpriteScene
 {
-    explicit SpriteScene(HWND view);
+    explicit SpriteScene(kx::WindowHandle view);
 
     // Clears to black and draws the sprite; the frame is not presented.
     void draw();

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -859,6 +860,30 @@ TEST(OwnWindow, AGrabbedCursorStaysInTheClientAreaWhileTheWindowHasTheFocus)
     RECT clip{};
     GetClipCursor(&clip);
     EXPECT_TRUE(sameRect(clip, desktop)) << "a closed window lets go";
+    EXPECT_EQ(errors.text(), "");
+}
+} // namespace
+
+namespace
+{
+// The display's DPI the run is made at (KELMO_PROBE_DPI; 96 without it).
+float probeScale()
+{
+    const char* text = std::getenv("KELMO_PROBE_DPI");
+    return (text ? static_cast<float>(std::atoi(text)) : 96.f) / 96.f;
+}
+
+// A library-made window reads the display's scale, not the 1 of a window the
+// system scales: the process was made DPI aware before the window was made.
+TEST(OwnWindowContentScale, IsTheDisplaysDpiOver96)
+{
+    ErrCapture errors;
+    kx::Window window(kx::VideoMode(160, 120, 32), "scale");
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_FLOAT_EQ(window.getContentScale(), probeScale());
+    EXPECT_EQ(window.getSize(), kx::Vector2u(160, 120));
+    window.close();
+    EXPECT_FLOAT_EQ(window.getContentScale(), 1.f);
     EXPECT_EQ(errors.text(), "");
 }
 } // namespace

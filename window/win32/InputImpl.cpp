@@ -1,5 +1,7 @@
 #include "InputImpl.hpp"
 
+#include "ScanCodes.hpp"
+
 #include <cstdint>
 
 namespace kx::priv
@@ -62,6 +64,46 @@ std::int32_t value(Key key)
     return static_cast<std::int32_t>(key);
 }
 
+using Scancode = Keyboard::Scancode;
+
+Key keyOfVirtualKey(UINT virtualKey)
+{
+    for (std::int32_t code = value(Key::A); code <= value(Key::Pause); ++code)
+        if (virtualKeyOf(static_cast<Key>(code)) == static_cast<int>(virtualKey))
+            return static_cast<Key>(code);
+    return Key::Unknown;
+}
+
+bool isNumpadDigit(Scancode scancode)
+{
+    return scancode >= Scancode::Numpad0 && scancode <= Scancode::Numpad9;
+}
+
+// The layout's virtual key of a physical key, left and right told apart.
+UINT virtualKeyOfScancode(Scancode scancode)
+{
+    const UINT fixed = fixedVirtualKeyOf(scancode);
+    if (fixed != 0)
+        return fixed;
+    const UINT code = codeOfScancode(scancode);
+    return code == 0 ? 0 : MapVirtualKeyW(code, MAPVK_VSC_TO_VK_EX);
+}
+
+Key localizeScancode(Scancode scancode)
+{
+    const UINT virtualKey = virtualKeyOfScancode(scancode);
+    return virtualKey == 0 ? Key::Unknown : keyOfVirtualKey(virtualKey);
+}
+
+// The first physical key the layout gives the code, the main block's before
+// the keypad's.
+Scancode searchScancode(Key key)
+{
+    for (std::int32_t index = 0; index <= static_cast<std::int32_t>(Scancode::RightSystem); ++index)
+        if (localizeScancode(static_cast<Scancode>(index)) == key)
+            return static_cast<Scancode>(index);
+    return Scancode::Unknown;
+}
 } // namespace
 
 int virtualKeyOf(Key key)
@@ -78,6 +120,48 @@ int virtualKeyOf(Key key)
 bool InputImpl::isKeyPressed(Key key)
 {
     return isDown(virtualKeyOf(key));
+}
+
+bool InputImpl::isKeyPressed(Keyboard::Scancode scancode)
+{
+    // A keypad digit is its navigation key's virtual key with Num Lock off.
+    if (isNumpadDigit(scancode) &&
+        isDown(static_cast<int>(MapVirtualKeyW(codeOfScancode(scancode), MAPVK_VSC_TO_VK_EX))))
+        return true;
+    return isDown(static_cast<int>(virtualKeyOfScancode(scancode)));
+}
+
+Key InputImpl::localize(Keyboard::Scancode scancode)
+{
+    return localizeScancode(scancode);
+}
+
+Keyboard::Scancode InputImpl::delocalize(Key key)
+{
+    const int virtualKey = virtualKeyOf(key);
+    if (virtualKey == 0)
+        return Scancode::Unknown;
+    // The layout's answer, unless it names a key that gives another code
+    // (Wine 8 leaves out the 0xE0 prefix: Home comes back as the keypad's 7).
+    const Scancode mapped =
+        scancodeOfCode(MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC_EX));
+    if (mapped != Scancode::Unknown && localizeScancode(mapped) == key)
+        return mapped;
+    return searchScancode(key);
+}
+
+String InputImpl::getDescription(Keyboard::Scancode scancode)
+{
+    const UINT code = codeOfScancode(scancode);
+    if (code == 0)
+        return String();
+    // The lParam of a key message: the code in bits 16 to 23, the prefix as
+    // the extended-key bit 24.
+    const LONG lParam =
+        static_cast<LONG>(((code & 0xFF) << 16) | ((code & 0xFF00) != 0 ? (1u << 24) : 0u));
+    wchar_t name[64] = {};
+    const int length = GetKeyNameTextW(lParam, name, 64);
+    return length > 0 ? String(std::wstring(name, static_cast<std::size_t>(length))) : String();
 }
 
 bool InputImpl::isMouseButtonPressed(MouseButton button)

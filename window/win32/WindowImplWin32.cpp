@@ -5,6 +5,7 @@
 #include "FullscreenMode.hpp"
 #include "JoystickImpl.hpp" // its getErrorString gives the system's text for any error code
 #include "WindowClass.hpp"
+#include "ScanCodes.hpp"
 
 #include <kelmo/system/Err.hpp>
 #include <kelmo/system/String.hpp>
@@ -64,6 +65,68 @@ void setDpiAwarenessThroughUser32()
     if (address && functionCast<SetProcessDPIAwareFunction>(address)() == FALSE)
         err() << "Failed to set process DPI awareness" << std::endl;
     FreeLibrary(user32);
+}
+
+// The newest awareness first: per-monitor v2 (Windows 10 1703 and later,
+// user32's SetProcessDpiAwarenessContext), then per-monitor (Windows 8.1,
+// shcore's SetProcessDpiAwareness), then system aware (Vista,
+// SetProcessDPIAware). Each is looked up by name so that older systems run.
+// An awareness chosen before (by the application's manifest or an earlier
+// call) stays: the calls then refuse, and that is no failure worth a line.
+using SetProcessDpiAwarenessContextFunction = BOOL(WINAPI*)(HANDLE);
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+const HANDLE perMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4));
+constexpr int processPerMonitorDpiAware = 2;
+constexpr float defaultDpi = 96.f;
+
+// Whether the call settled the awareness (set now, or chosen before).
+bool setPerMonitorAwarenessThroughUser32()
+{
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const FARPROC address =
+        user32 ? GetProcAddress(user32, "SetProcessDpiAwarenessContext") : nullptr;
+    if (!address)
+        return false;
+    if (functionCast<SetProcessDpiAwarenessContextFunction>(address)(perMonitorAwareV2))
+        return true;
+    // Systems before v2 refuse its value as invalid.
+    return GetLastError() != ERROR_INVALID_PARAMETER;
+}
+
+bool setPerMonitorAwarenessThroughShcore()
+{
+    const HMODULE shcore = LoadLibraryW(L"Shcore.dll");
+    if (!shcore)
+        return false;
+    const FARPROC address = GetProcAddress(shcore, "SetProcessDpiAwareness");
+    const bool settled = address && functionCast<SetProcessDpiAwarenessFunction>(address)(
+                                        processPerMonitorDpiAware) != E_INVALIDARG;
+    FreeLibrary(shcore);
+    return settled;
+}
+
+void setProcessPerMonitorDpiAware()
+{
+    if (setPerMonitorAwarenessThroughUser32() || setPerMonitorAwarenessThroughShcore())
+        return;
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (const FARPROC address = user32 ? GetProcAddress(user32, "SetProcessDPIAware") : nullptr)
+        functionCast<SetProcessDPIAwareFunction>(address)();
+}
+
+// The window's DPI as its awareness sees it; systems before Windows 10 1607
+// lack GetDpiForWindow, and give the system's DPI through the device context.
+UINT windowDpi(HWND window)
+{
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (const FARPROC address = user32 ? GetProcAddress(user32, "GetDpiForWindow") : nullptr)
+        return functionCast<GetDpiForWindowFunction>(address)(window);
+    const HDC dc = GetDC(window);
+    if (!dc)
+        return 0;
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(window, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 0;
 }
 
 // The system's text for the calling thread's last error code, for one line.
@@ -172,10 +235,12 @@ void WindowImplWin32::reportTakeoverFailure()
     takeoverFailed = true;
 }
 
+// Before the first window of the library's own, so that it and every later
+// one are created aware of their monitor's DPI.
 WindowImplWin32::WindowImplWin32(VideoMode mode, const String& title, std::uint32_t style)
     : handle(nullptr)
 {
-    setProcessDpiAware();
+    setProcessPerMonitorDpiAware();
     ownClass = WindowClass::acquire(&WindowImplWin32::windowProcedure);
     if (!ownClass)
         return;
@@ -424,6 +489,13 @@ bool WindowImplWin32::hasFocus() const
     return GetForegroundWindow() == handle;
 }
 
+// 0 is the answer for a handle that is no window (any more).
+float WindowImplWin32::getContentScale() const
+{
+    const UINT dpi = handle ? windowDpi(handle) : 0;
+    return dpi ? static_cast<float>(dpi) / defaultDpi : 1.f;
+}
+
 void WindowImplWin32::processEvents()
 {
     // A window taken over (or that could not be) is pumped by the
@@ -435,15 +507,22 @@ void WindowImplWin32::processEvents()
         dispatch(message);
 }
 
-bool WindowImplWin32::waitForMessage()
+bool WindowImplWin32::waitForMessage(std::uint32_t timeoutMilliseconds)
 {
     if (previousProcedure || takeoverFailed || !handle)
         return false;
+    // The quit message is dispatched (reported) like the others.
     MSG message;
-    // -1 is a failure of the call itself; 0 the quit message, dispatched
-    // (reported) like the others.
-    if (GetMessageW(&message, nullptr, 0, 0) == -1)
-        return false;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMilliseconds, QS_ALLINPUT) ==
+            WAIT_FAILED)
+            return false;
+        // A timeout, or a message sent from another thread that the peek
+        // handles.
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            return true;
+    }
     dispatch(message);
     return true;
 }
@@ -540,6 +619,17 @@ void WindowImplWin32::processEvent(UINT message, WPARAM wParam, LPARAM lParam)
         {
             info->ptMaxTrackSize.x = 50000;
             info->ptMaxTrackSize.y = 50000;
+        }
+        break;
+    case WM_DPICHANGED:
+        // A taken-over window's application hears of it itself. The
+        // suggested rectangle is left to the program: sizes stay in pixels.
+        if (ownsMessageLoop())
+        {
+            Event event;
+            event.type = EventType::ContentScaleChanged;
+            event.contentScale.scale = static_cast<float>(LOWORD(wParam)) / defaultDpi;
+            pushEvent(event);
         }
         break;
     case WM_ACTIVATE:
@@ -661,6 +751,7 @@ void WindowImplWin32::processKey(EventType type, WPARAM wParam, LPARAM lParam)
     event.key.shift = isKeyDown(VK_SHIFT);
     event.key.system = isKeyDown(VK_LWIN) || isKeyDown(VK_RWIN);
     event.key.code = virtualKeyToKey(wParam, lParam);
+    event.key.scancode = scancodeOfKeyMessage(wParam, lParam);
     pushEvent(event);
 }
 

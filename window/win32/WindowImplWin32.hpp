@@ -40,8 +40,9 @@ public:
     void setKeyRepeatEnabled(bool enabled) override;
     void requestFocus() override;
     bool hasFocus() const override;
+    float getContentScale() const override;
     void processEvents() override;
-    bool waitForMessage() override;
+    bool waitForMessage(std::uint32_t timeoutMilliseconds) override;
     bool ownsMessageLoop() const override
     {
         return handle && !previousProcedure && !takeoverFailed;

@@ -2,8 +2,11 @@
 #include "../InputImpl.hpp"
 
 #include "Display.hpp"
+#include "KeyNames.hpp"
 #include "KeySymbols.hpp"
+#include "ScanCodes.hpp"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 namespace kx::priv
@@ -22,6 +25,26 @@ KeyCode keyCodeOf(Key key)
     if (code == 0 && key == Key::RightAlt)
         code = XKeysymToKeycode(connection, XK_ISO_Level3_Shift);
     return code;
+}
+
+bool isKeyCodeDown(unsigned code)
+{
+    if (code == 0 || x11::display() == nullptr)
+        return false;
+    char keys[32] = {};
+    XQueryKeymap(x11::display(), keys);
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+// The symbol at a level of a key in the keyboard's active group.
+KeySym symbolAt(::Display* connection, unsigned code, int level)
+{
+    XkbStateRec state{};
+    const int group = XkbGetState(connection, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    const KeySym symbol = XkbKeycodeToKeysym(connection, static_cast<KeyCode>(code), group, level);
+    return symbol != NoSymbol
+               ? symbol
+               : XkbKeycodeToKeysym(connection, static_cast<KeyCode>(code), 0, level);
 }
 
 struct PointerState
@@ -52,12 +75,40 @@ PointerState queryPointer(::Window window)
 
 bool InputImpl::isKeyPressed(Key key)
 {
-    const KeyCode code = keyCodeOf(key);
-    if (code == 0)
-        return false;
-    char keys[32] = {};
-    XQueryKeymap(x11::display(), keys);
-    return (keys[code / 8] & (1 << (code % 8))) != 0;
+    return isKeyCodeDown(keyCodeOf(key));
+}
+
+bool InputImpl::isKeyPressed(Keyboard::Scancode scancode)
+{
+    return isKeyCodeDown(x11::keyCodeOfScancode(scancode));
+}
+
+Key InputImpl::localize(Keyboard::Scancode scancode)
+{
+    ::Display* connection = x11::display();
+    const unsigned code = x11::keyCodeOfScancode(scancode);
+    if (connection == nullptr || code == 0)
+        return Key::Unknown;
+    // The key as a key event of it with no modifier gives it.
+    XKeyEvent event{};
+    event.type = KeyPress;
+    event.display = connection;
+    event.keycode = code;
+    return x11::keyOfEvent(event);
+}
+
+Keyboard::Scancode InputImpl::delocalize(Key key)
+{
+    return x11::scancodeOfKeyCode(keyCodeOf(key));
+}
+
+String InputImpl::getDescription(Keyboard::Scancode scancode)
+{
+    ::Display* connection = x11::display();
+    const unsigned code = x11::keyCodeOfScancode(scancode);
+    if (connection == nullptr || code == 0)
+        return String();
+    return x11::keySymbolName(symbolAt(connection, code, 0), symbolAt(connection, code, 1));
 }
 
 // The core protocol's state knows the first five buttons, of which the

@@ -3,16 +3,20 @@
 
 #include "WindowImplX11.hpp"
 
+#include "ClipboardImplX11.hpp"
+#include "ContentScale.hpp"
 #include "CursorImplX11.hpp"
 
 #include "Display.hpp"
 #include "KeySymbols.hpp"
+#include "ScanCodes.hpp"
 #include "ScreenModes.hpp"
 
 #include <kelmo/system/Err.hpp>
 
 #include <X11/Xatom.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,6 +113,20 @@ Bool isEventOf(::Display*, XEvent* event, XPointer window)
            event->type == MappingNotify;
 }
 
+// The root window's property changes go to whichever window looks first:
+// they may bring a new content scale, which each window compares with its own.
+Bool isEventOrRootPropertyChange(::Display* display, XEvent* event, XPointer window)
+{
+    return isEventOf(display, event, window) || x11::isRootPropertyChange(display, event, window);
+}
+
+// What waitForMessage wakes for: those, and requests for the clipboard, which
+// a program that only waits must answer too.
+Bool isWaitedFor(::Display* display, XEvent* event, XPointer window)
+{
+    return isEventOrRootPropertyChange(display, event, window) || x11::isClipboardRequest(*event);
+}
+
 bool isKey(Key key, Key a, Key b)
 {
     return key == a || key == b;
@@ -169,6 +187,11 @@ WindowImplX11::WindowImplX11(VideoMode mode, const String& title, std::uint32_t 
     }
     config = x11::chooseContextConfig(VideoMode::getDesktopMode().bitsPerPixel, settings);
     createOwnWindow(mode, title, style);
+    if (window != 0)
+    {
+        x11::watchContentScale(true);
+        reportedScale = x11::contentScale();
+    }
 }
 
 void WindowImplX11::createOwnWindow(VideoMode mode, const String& title, std::uint32_t style)
@@ -331,6 +354,7 @@ WindowImplX11::~WindowImplX11()
     // The output gets its mode back first.
     if (fullscreen)
         x11::ScreenModes::leave(this);
+    x11::watchContentScale(false);
     if (inputContext)
         XDestroyIC(inputContext);
     XDestroyWindow(connection, window);
@@ -596,20 +620,56 @@ void WindowImplX11::processEvents()
     // The chosen cursor went: back to the arrow.
     if (chosenShown && chosenCursor.expired())
         applyCursor();
+    x11::processClipboardEvents();
     if (window == 0)
         return;
     XEvent event;
-    while (XCheckIfEvent(x11::display(), &event, isEventOf, reinterpret_cast<XPointer>(&window)))
+    while (XCheckIfEvent(x11::display(), &event, isEventOrRootPropertyChange,
+                         reinterpret_cast<XPointer>(&window)))
         processEvent(event);
+    checkContentScale();
 }
 
-bool WindowImplX11::waitForMessage()
+// Library-made windows report a new scale; the size stays in pixels.
+void WindowImplX11::checkContentScale()
+{
+    if (!ownWindow || window == 0)
+        return;
+    const float scale = x11::contentScale();
+    if (scale == reportedScale)
+        return;
+    reportedScale = scale;
+    Event out{};
+    out.type = EventType::ContentScaleChanged;
+    out.contentScale.scale = scale;
+    pushEvent(out);
+}
+
+float WindowImplX11::getContentScale() const
+{
+    return window != 0 ? x11::contentScale() : 1.f;
+}
+
+bool WindowImplX11::waitForMessage(std::uint32_t timeoutMilliseconds)
 {
     if (!ownWindow || window == 0)
         return false;
+    ::Display* connection = x11::display();
+    XPointer self = reinterpret_cast<XPointer>(&window);
     XEvent event;
-    XIfEvent(x11::display(), &event, isEventOf, reinterpret_cast<XPointer>(&window));
-    processEvent(event);
+    // The check reads what the server has sent; the poll waits for more.
+    if (!XCheckIfEvent(connection, &event, isWaitedFor, self))
+    {
+        pollfd readable{ConnectionNumber(connection), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(timeoutMilliseconds));
+        if (!XCheckIfEvent(connection, &event, isWaitedFor, self))
+            return true;
+    }
+    if (x11::isClipboardRequest(event))
+        x11::processClipboardEvent(event);
+    else
+        processEvent(event);
+    checkContentScale();
     return true;
 }
 
@@ -628,6 +688,10 @@ void WindowImplX11::processEvent(XEvent& event)
     Event out{};
     switch (event.type)
     {
+    case PropertyNotify:
+        if (x11::isRootPropertyChange(event.xany.display, &event, nullptr))
+            x11::noteRootPropertyChange(event.xproperty);
+        break;
     case ClientMessage:
         processClientMessage(event.xclient);
         break;
@@ -660,6 +724,8 @@ void WindowImplX11::processEvent(XEvent& event)
         break;
     case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingKeyboard)
+            x11::forgetKeyCodes();
         break;
     default:
         break;
@@ -778,6 +844,7 @@ void WindowImplX11::pushKey(EventType type, XKeyEvent& event)
     Event out{};
     out.type = type;
     out.key.code = x11::keyOfEvent(event);
+    out.key.scancode = x11::scancodeOfKeyCode(event.keycode);
     // The state is the one before the event: a modifier's own event changes
     // it.
     const bool pressed = type == EventType::KeyPressed;

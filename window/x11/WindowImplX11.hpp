@@ -48,9 +48,10 @@ public:
     void requestFocus() override;
     bool hasFocus() const override;
     void processEvents() override;
-    bool waitForMessage() override;
+    bool waitForMessage(std::uint32_t timeoutMilliseconds) override;
     bool ownsMessageLoop() const override { return ownWindow && window != 0; }
     bool isFullscreen() const override { return fullscreen; }
+    float getContentScale() const override;
 
     // The context configuration whose visual the window has; null when none
     // fits.
@@ -79,6 +80,7 @@ private:
     void pushKey(EventType type, XKeyEvent& event);
     void pushWheel(MouseWheel wheel, float delta, int x, int y);
     void checkSize(int width, int height);
+    void checkContentScale();
     // Whether the release is half of an auto-repeat the server could not
     // report as repeated presses: a press of the same key at the same time
     // follows at once.
@@ -106,6 +108,8 @@ private:
     bool pointerGrabbed = false; // asked for
     bool pointerHeld = false;    // this window's grab is in force
     Vector2u lastSize;
+    // Of a window of the library's own: the content scale last reported.
+    float reportedScale = 1.f;
     // The key codes held down, to tell repeated presses from first ones.
     std::bitset<256> keysDown;
 };

@@ -22,6 +22,9 @@ namespace kx
 class KELMO_GRAPHICS_API RenderWindow : public Window, public RenderTarget
 {
 public:
+    /// \brief No window yet: create() makes one (isOpen() is false until then).
+    RenderWindow() = default;
+
     /// \brief Creates a window of its own and its context; see
     ///        Window::create(VideoMode, const String&, std::uint32_t, const ContextSettings&).
     /// \param mode width and height of the client area (and for fullscreen the

@@ -89,7 +89,12 @@ public:
 
     /// \brief Replaces a rectangle of texels with RGBA pixels.
     ///
-    /// Does nothing for null pixels or an empty texture.
+    /// Does nothing for null pixels or an empty texture. This form and
+    /// update(const Image&) do not flush OpenGL's commands (the loads, update
+    /// with a position and setSmooth/setRepeated do): a texture updated
+    /// this way on one thread and drawn on another needs a `glFlush()` on the
+    /// updating thread first, or the drawing thread's context may not see the
+    /// new texels yet.
     /// \param pixels width × height × 4 bytes, rows top to bottom
     /// \param width width of the rectangle
     /// \param height height of the rectangle

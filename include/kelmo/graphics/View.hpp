@@ -23,6 +23,16 @@ public:
     /// \brief The world rectangle (0, 0, 1000, 1000) on the whole target.
     View();
 
+    /// \brief Shows a world rectangle, unrotated, on the whole target.
+    /// \param rect the world rectangle shown
+    explicit View(const FloatRect& rect);
+
+    /// \brief Shows the world rectangle of this centre and size, unrotated, on
+    ///        the whole target.
+    /// \param center the world point at the middle of the viewport
+    /// \param size the width and height of the world rectangle shown
+    View(const Vector2f& center, const Vector2f& size);
+
     /// \brief Shows a world rectangle, unrotated; the viewport is kept.
     /// \param rect the world rectangle shown
     void reset(const FloatRect& rect);

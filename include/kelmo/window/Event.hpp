@@ -35,7 +35,8 @@ enum class EventType : std::uint32_t
     JoystickDisconnected = 15,   ///< A joystick was unplugged (Event::joystickConnect).
     JoystickButtonPressed = 16,  ///< A joystick button went down (Event::joystickButton).
     JoystickButtonReleased = 17, ///< A joystick button went up (Event::joystickButton).
-    JoystickMoved = 18 ///< An axis moved past the window's threshold (Event::joystickMove).
+    JoystickMoved = 18,      ///< An axis moved past the window's threshold (Event::joystickMove).
+    ContentScaleChanged = 19 ///< The window's content scale changed (Event::contentScale).
 };
 
 /// \brief What happened to a window, taken with Window::pollEvent or
@@ -49,10 +50,17 @@ enum class EventType : std::uint32_t
 /// 4096 of them: a program that does not read them loses the oldest first.
 ///
 /// Joystick events come only to windows the library created: pollEvent, and
-/// waitEvent before it blocks and after each native message, compare the
-/// joysticks with what the window saw last. For each joystick in turn a
-/// connection comes before its buttons and axes; a disconnection comes last,
-/// after releases of the buttons that were still down.
+/// waitEvent before it blocks, after each native message and every 20 ms
+/// while none comes, compare the joysticks with what the window saw last.
+/// For each joystick in turn a connection comes before its buttons and axes;
+/// a disconnection comes last, after releases of the buttons that were still
+/// down.
+///
+/// ContentScaleChanged comes only to windows the library created, when the
+/// display's scale for the window changes (on Windows WM_DPICHANGED, on X11 a
+/// new Xft.dpi resource). The library does not resize the window: sizes stay
+/// in pixels, and a program that wants its window to look the same size
+/// resizes it itself (Window::setSize).
 struct Event
 {
     /// \brief Details of EventType::Resized.
@@ -70,6 +78,9 @@ struct Event
         bool control; ///< Whether a Control key was down.
         bool shift;   ///< Whether a Shift key was down.
         bool system;  ///< Whether a Windows key was down.
+        /// The physical key, whatever the layout; Keyboard::Scancode::Unknown
+        /// for keys without one.
+        Keyboard::Scancode scancode;
     };
 
     /// \brief Details of EventType::TextEntered.
@@ -136,6 +147,12 @@ struct Event
         float position;          ///< Its new position, from -100 to 100.
     };
 
+    /// \brief Details of EventType::ContentScaleChanged.
+    struct ContentScaleEvent
+    {
+        float scale; ///< The new content scale, as Window::getContentScale gives it.
+    };
+
     EventType type; ///< What happened; selects the member of the union.
     union
     {
@@ -149,6 +166,7 @@ struct Event
         JoystickConnectEvent joystickConnect;   ///< For the two connection events.
         JoystickButtonEvent joystickButton;     ///< For the two joystick button events.
         JoystickMoveEvent joystickMove;         ///< For JoystickMoved.
+        ContentScaleEvent contentScale;         ///< For ContentScaleChanged.
     };
 };
 

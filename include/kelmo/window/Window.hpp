@@ -173,7 +173,8 @@ public:
     /// \brief Takes the oldest event, waiting for one when none is queued.
     ///
     /// For a window the library created this blocks, dispatching the thread's
-    /// native messages, until one of them produces an event. A taken-over
+    /// native messages, until one of them or a joystick (looked at every 20
+    /// ms while no message comes) produces an event. A taken-over
     /// window is pumped by the application, so for it waitEvent does not
     /// wait: it behaves as pollEvent.
     /// \param[out] event the event taken
@@ -266,6 +267,22 @@ public:
     /// When another program's window is in front, Windows does not allow
     /// that: the window's taskbar button flashes instead.
     void requestFocus();
+
+    /// \brief How much larger than at 96 dots per inch the display shows
+    ///        things in this window: 1 at 96 DPI (100 %), 1.5 at 144 (150 %).
+    ///
+    /// A program multiplies its sizes in pixels by it to draw text and
+    /// controls at the size the user chose. On Windows it is the window's
+    /// DPI over 96: a library-made window makes the process per-monitor DPI
+    /// aware before its creation (unless the application's manifest or an
+    /// earlier call already chose an awareness), so it reads the scale of its
+    /// monitor; a window the system scales itself (one created while the
+    /// process was not DPI aware, such as most taken-over windows) reads 1. On
+    /// X11 it is the Xft.dpi resource over 96, and 1 without that resource.
+    /// The window's size is never changed by the library when the scale
+    /// changes (see EventType::ContentScaleChanged).
+    /// \return the scale, 1 when the window is not open
+    float getContentScale() const;
 
     /// \brief Whether the window is the foreground window.
     /// \return true when it has the focus

@@ -91,6 +91,24 @@ void setWglExtensions(const char* extensions);
 // The list the stand-in offers by default.
 std::string defaultWglExtensions();
 
+// ---- Commands not flushed ---------------------------------------------------
+
+// With true, the driver keeps track of what real drivers may keep from other
+// contexts: a texture (its texels, parameters, or the drawing into a
+// framebuffer it is attached to) or a program (linked) changed in one context
+// is certain to be seen by the other contexts of its share group only once
+// that context has flushed: glFlush, glFinish, SwapBuffers, or stopping being
+// current on its thread (wglMakeCurrent flushes the context it replaces).
+// Mesa shows every change at once; the driver writes down each use that a
+// real driver could get wrong instead. Turning it on forgets what was
+// written; resetGlDriver() turns it off.
+void modelUnflushedCommands(bool enabled);
+// The uses written down since the model was turned on, in order: a context
+// binding a texture or using a program changed in another context that has
+// not flushed since ("texture 3 used in 0x10003, changed in 0x10002 and not
+// flushed").
+std::vector<std::string> unflushedUses();
+
 // ---- Pixel formats ----------------------------------------------------------
 
 struct PixelFormatInfo

@@ -62,5 +62,8 @@ int moduleLoadCount(const char* name);
 // Makes LoadLibrary of a module that is not linked from the start fail (as on
 // a system that lacks it) or succeed again.
 void setModuleAvailable(const char* name, bool available);
+// Makes GetProcAddress of a module's function fail with ERROR_PROC_NOT_FOUND
+// (as on an older system that lacks it) or find it again.
+void setExportAvailable(const char* moduleName, const char* exportName, bool available);
 
 } // namespace standin

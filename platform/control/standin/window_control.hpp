@@ -111,11 +111,22 @@ struct FlashRecord
 FlashRecord lastFlash(HWND window);
 
 // DPI awareness: what the process asked for (-1 none yet, else the
-// PROCESS_DPI_AWARENESS value; SetProcessDPIAware counts as 1), and results
-// to answer with instead of success.
+// PROCESS_DPI_AWARENESS value; SetProcessDPIAware counts as 1, a
+// DPI_AWARENESS_CONTEXT as its awareness), whether that was per-monitor v2,
+// and results to answer with instead of success (SetProcessDpiAwareness,
+// SetProcessDPIAware).
 int processDpiAwareness();
+bool processPerMonitorAwareV2();
 void setDpiAwarenessResult(HRESULT result);
 void setDpiAwareResult(BOOL result);
 void resetDpiAwareness();
+
+// The display's DPI: the system DPI at start-up (KELMO_STANDIN_DPI, 96
+// without it), changed from outside as the display settings would. Every
+// per-monitor aware top-level window whose DPI differs gets WM_DPICHANGED
+// with the new DPI and its outer rectangle scaled from its top-left corner,
+// sent when its thread next looks for messages. The system DPI stays.
+void setDisplayDpi(UINT dpi);
+UINT systemDpi();
 
 } // namespace standin

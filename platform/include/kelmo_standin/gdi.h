@@ -222,6 +222,11 @@ HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void
                                 HANDLE section, DWORD offset);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 int WINAPI GetObjectW(HANDLE object, int size, LPVOID buffer);
+
+/* Device capabilities */
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+int WINAPI GetDeviceCaps(HDC hdc, int index);
 LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits);
 
 KX_END_DECLS

@@ -363,6 +363,20 @@ KX_END_DECLS
 /* Message retrieval */
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_HOTKEY 0x0080
+#define QS_ALLPOSTMESSAGE 0x0100
+#define QS_RAWINPUT 0x0400
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY | QS_RAWINPUT)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE)
 #define PM_NOYIELD 0x0002
 
 /* Message parameters */
@@ -1080,6 +1094,7 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey);
 BOOL WINAPI SwapMouseButton(BOOL swap);
 SHORT WINAPI GetKeyState(int virtualKey);
 UINT WINAPI MapVirtualKeyW(UINT code, UINT mapType);
+int WINAPI GetKeyNameTextW(LONG lParam, LPWSTR buffer, int size);
 BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
 UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size);
 void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR extraInfo);
@@ -1103,6 +1118,15 @@ LONG WINAPI ChangeDisplaySettingsW(DEVMODEW* devMode, DWORD flags);
 LONG WINAPI ChangeDisplaySettingsExW(LPCWSTR deviceName, DEVMODEW* devMode, HWND window,
                                      DWORD flags, LPVOID param);
 BOOL WINAPI SetProcessDPIAware(void);
+typedef HANDLE DPI_AWARENESS_CONTEXT;
+#define DPI_AWARENESS_CONTEXT_UNAWARE ((DPI_AWARENESS_CONTEXT)(LONG_PTR)-1)
+#define DPI_AWARENESS_CONTEXT_SYSTEM_AWARE ((DPI_AWARENESS_CONTEXT)(LONG_PTR)-2)
+#define DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE ((DPI_AWARENESS_CONTEXT)(LONG_PTR)-3)
+#define DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 ((DPI_AWARENESS_CONTEXT)(LONG_PTR)-4)
+#define DPI_AWARENESS_CONTEXT_UNAWARE_GDISCALED ((DPI_AWARENESS_CONTEXT)(LONG_PTR)-5)
+#define USER_DEFAULT_SCREEN_DPI 96
+BOOL WINAPI SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT value);
+UINT WINAPI GetDpiForWindow(HWND window);
 
 /* The clipboard. */
 #define CF_TEXT 1
@@ -1175,6 +1199,8 @@ BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam, UINT
 BOOL WINAPI ClipCursor(const RECT* rectangle);
 BOOL WINAPI GetClipCursor(LPRECT rectangle);
 BOOL WINAPI WaitMessage(void);
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
+                                       DWORD milliseconds, DWORD wakeMask);
 
 /* Icons and cursors from bitmaps. */
 typedef struct _ICONINFO
