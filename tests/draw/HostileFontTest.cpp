@@ -6,6 +6,7 @@
 // stack if it reached the rasteriser unchecked. Runs over the stand-in and
 // under Wine; the sanitizer build and memcheck judge the memory accesses.
 #include "DrawTestSupport.hpp"
+#include "FontChecks.hpp"
 #include "FontFixtures.hpp"
 
 #include <kelmo/graphics/Font.hpp>
@@ -13,6 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -300,6 +309,13 @@ TEST(HostileFonts, MetricsAndLocations)
          [](FontFile& f) { fontfix::keepFirstGlyphs(f, 100); }, nullptr},
         {"no glyph outlines (as in a CFF font)", [](FontFile& f) { f.remove("glyf"); },
          "it has no TrueType outlines"},
+        {"no glyph locations", [](FontFile& f) { f.remove("loca"); },
+         "it has no TrueType outlines"},
+        {"maxp cut short", [](FontFile& f) { f["maxp"].resize(4); },
+         "its head, hhea or maxp table is too short"},
+        {"units per em of 16385", [](FontFile& f) { put16(f["head"], 18, 16385); },
+         "its units per em are out of range"},
+        {"units per em of 16384", [](FontFile& f) { put16(f["head"], 18, 16384); }, nullptr},
         {"no character map", [](FontFile& f) { f.remove("cmap"); },
          "a table the rasteriser needs is missing"},
         {"glyph locations out of order", [&](FontFile& f) { setLocation(f, 40, 0x10); },
@@ -541,4 +557,168 @@ TEST(HostileFonts, GlyphsLargerThanAnyAtlasAreBlank)
     EXPECT_GT(glyph.advance, 16384.f);
     EXPECT_EQ(capture.text(), "Failed to add a new character to the font: the maximum texture size "
                               "has been reached\n");
+}
+
+namespace
+{
+
+// The test font's file with its table directory changed.
+Bytes withDirectoryEntry(const char* tag, std::size_t field, std::uint32_t value)
+{
+    Bytes bytes = testFont().write();
+    for (std::size_t i = 0; i < u16(bytes, 4); ++i)
+        if (std::equal(tag, tag + 4, bytes.begin() + static_cast<std::ptrdiff_t>(12 + i * 16)))
+            put32(bytes, 12 + i * 16 + field, value);
+    return bytes;
+}
+
+constexpr std::size_t tableOffset = 8;
+constexpr std::size_t tableLength = 12;
+
+// The test font as the one font of a collection: its header (version 2
+// adds three fields), then the font, whose table offsets count from the
+// start of the collection.
+Bytes collection(std::uint32_t version, std::uint32_t fontCount)
+{
+    Bytes bytes = {'t', 't', 'c', 'f'};
+    fontfix::append32(bytes, version);
+    fontfix::append32(bytes, fontCount);
+    const std::uint32_t start = version == 0x00020000 ? 28 : 16;
+    fontfix::append32(bytes, start);
+    bytes.resize(start, 0);
+    Bytes font = testFont().write();
+    for (std::size_t i = 0; i < u16(font, 4); ++i)
+        put32(font, 12 + i * 16 + tableOffset, u32(font, 12 + i * 16 + tableOffset) + start);
+    bytes.insert(bytes.end(), font.begin(), font.end());
+    return bytes;
+}
+
+} // namespace
+
+TEST(HostileFonts, TheTableDirectoryAndCollections)
+{
+    ASSERT_FALSE(testFont().tables.empty()) << "the font file is missing";
+    const std::size_t size = testFont().write().size();
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        const char* refusal;
+    } cases[] = {
+        {"a collection of version 1", collection(0x00010000, 1), nullptr},
+        {"a collection of version 2", collection(0x00020000, 1), nullptr},
+        {"a collection of version 3", collection(0x00030000, 1), "the data is not a TrueType font"},
+        {"a collection of no fonts", collection(0x00010000, 0), "the data is not a TrueType font"},
+        {"a table running past the data",
+         withDirectoryEntry("post", tableLength, static_cast<std::uint32_t>(size)),
+         "the data is not a TrueType font"},
+        {"a character map at offset 0", withDirectoryEntry("cmap", tableOffset, 0),
+         "a table the rasteriser needs is missing"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kx::Font font;
+        ErrCapture capture;
+        const bool accepted = font.loadFromMemory(c.bytes.data(), c.bytes.size());
+        if (c.refusal == nullptr)
+        {
+            ASSERT_TRUE(accepted) << capture.text();
+            expectSoundQueries(font);
+            EXPECT_GT(font.getGlyph(U'A', 20).advance, 0.f);
+            EXPECT_EQ(capture.text(), "");
+            continue;
+        }
+        EXPECT_FALSE(accepted);
+        EXPECT_EQ(capture.text(), std::string("Failed to load font (") + c.refusal + ")\n");
+    }
+}
+
+namespace
+{
+
+// Bytes that end where an inaccessible page begins, so that a read past
+// them stops the program.
+class GuardedBytes
+{
+public:
+    explicit GuardedBytes(const Bytes& bytes)
+    {
+#ifdef _WIN32
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        page = system.dwPageSize;
+#else
+        page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+        const std::size_t pages = (bytes.size() + page - 1) / page + 1;
+        length = pages * page;
+#ifdef _WIN32
+        base = static_cast<std::uint8_t*>(
+            VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        DWORD previous = 0;
+        VirtualProtect(base + length - page, page, PAGE_NOACCESS, &previous);
+#else
+        base = static_cast<std::uint8_t*>(
+            mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(base + length - page, page, PROT_NONE);
+#endif
+        begin = base + length - page - bytes.size();
+        std::copy(bytes.begin(), bytes.end(), begin);
+        size = bytes.size();
+    }
+    ~GuardedBytes()
+    {
+#ifdef _WIN32
+        VirtualFree(base, 0, MEM_RELEASE);
+#else
+        munmap(base, length);
+#endif
+    }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+
+    const std::uint8_t* data() const
+    {
+        return begin;
+    }
+    std::size_t bytes() const
+    {
+        return size;
+    }
+
+private:
+    std::size_t page = 0;
+    std::size_t length = 0;
+    std::uint8_t* base = nullptr;
+    std::uint8_t* begin = nullptr;
+    std::size_t size = 0;
+};
+
+} // namespace
+
+// A directory that claims more tables than the data holds is refused
+// without reading past the data, however few bytes are missing.
+TEST(HostileFonts, ATableDirectoryLongerThanTheDataIsNotReadPastIt)
+{
+    ASSERT_FALSE(testFont().tables.empty()) << "the font file is missing";
+    const Bytes whole = testFont().write();
+    const std::size_t tables = u16(whole, 4);
+    for (const std::size_t missing : {std::size_t{1}, std::size_t{15}, std::size_t{16}})
+    {
+        SCOPED_TRACE(missing);
+        // The directory alone, its last entry cut short, and every entry
+        // that is there an empty table inside the data.
+        Bytes directory(whole.begin(),
+                        whole.begin() + static_cast<std::ptrdiff_t>(12 + tables * 16 - missing));
+        for (std::size_t entry = 12; entry + 16 <= directory.size(); entry += 16)
+        {
+            put32(directory, entry + 8, 0);
+            put32(directory, entry + 12, 0);
+        }
+        const GuardedBytes guarded(directory);
+        const kx::priv::FontCheck check = kx::priv::checkFont(guarded.data(), guarded.bytes());
+        ASSERT_NE(check.refusal, nullptr);
+        EXPECT_EQ(std::string(check.refusal), "the data is not a TrueType font");
+    }
 }

@@ -156,3 +156,47 @@ TEST_F(RenderTextureFailure, DrawsThatCannotActivateTheContextSaySoOnceEach)
 }
 
 } // namespace
+
+// The line names the error the driver gave, whatever it was, and says so
+// when it gave none.
+TEST_F(RenderTextureFailure, TheLineNamesTheErrorTheDriverGave)
+{
+    const struct
+    {
+        GLenum error;
+        const char* name;
+    } cases[] = {
+        {GL_NO_ERROR, "no error reported"},
+        {GL_INVALID_ENUM, "GL_INVALID_ENUM"},
+        {GL_INVALID_VALUE, "GL_INVALID_VALUE"},
+        {GL_INVALID_OPERATION, "GL_INVALID_OPERATION"},
+        {GL_OUT_OF_MEMORY, "GL_OUT_OF_MEMORY"},
+        {0x0506, "an unknown OpenGL error"}, // GL_INVALID_FRAMEBUFFER_OPERATION
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kx::RenderTexture target;
+        ErrCapture err;
+        standin::failGlCall("glGenFramebuffersEXT", c.error, 0, 1);
+        EXPECT_FALSE(target.create(8, 8));
+        standin::resetGlDriver();
+        EXPECT_EQ(err.text(), std::string("Failed to create render texture, OpenGL gave no "
+                                          "framebuffer name: ") +
+                                  c.name + "\n");
+    }
+}
+
+// Errors left over from earlier calls, several of them, are not taken for
+// the failure of a new texture's calls.
+TEST_F(RenderTextureFailure, StaleErrorsAreNotTakenForANewTexturesFailure)
+{
+    kx::Texture first;
+    ASSERT_TRUE(first.create(4, 4));
+    for (const GLenum error : {GL_INVALID_ENUM, GL_INVALID_VALUE, GL_INVALID_OPERATION})
+        standin::raiseGlError(error);
+    ErrCapture err;
+    kx::Texture second;
+    EXPECT_TRUE(second.create(4, 4));
+    EXPECT_EQ(err.text(), "");
+}

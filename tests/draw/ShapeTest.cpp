@@ -119,6 +119,26 @@ TEST(ShapeBounds, ConvexShapeAndVertexArrayBoundTheirPoints)
     EXPECT_TRUE(sameRect(array.getBounds(), FloatRect(-2, -1, 5, 5)));
 }
 
+// What a vertex array is made with and how it is changed.
+TEST(ShapeBounds, AVertexArrayKeepsItsTypeAndVerticesAsMadeAndChanged)
+{
+    const kx::VertexArray empty;
+    EXPECT_EQ(empty.getPrimitiveType(), kx::Points);
+    EXPECT_EQ(empty.getVertexCount(), 0u);
+
+    kx::VertexArray array(kx::LineStrip, 3);
+    EXPECT_EQ(array.getPrimitiveType(), kx::LineStrip);
+    ASSERT_EQ(array.getVertexCount(), 3u);
+    EXPECT_EQ(array[2].color, Color::White);
+    array.setPrimitiveType(kx::TriangleFan);
+    EXPECT_EQ(array.getPrimitiveType(), kx::TriangleFan);
+    array.resize(5);
+    EXPECT_EQ(array.getVertexCount(), 5u);
+    array.clear();
+    EXPECT_EQ(array.getVertexCount(), 0u);
+    EXPECT_TRUE(sameRect(array.getBounds(), FloatRect()));
+}
+
 TEST_F(ShapePixels, FillAndOutlineCoverExactlyTheirPixels)
 {
     struct Case

@@ -141,3 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 true},
                       BatchCase{"TexturesTakingTurns", 120, 7, kx::Transform(), false}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+// A sprite that was never given a texture draws nothing, even with a
+// rectangle of its own, and a batch leaves it out.
+TEST(SpriteWithoutTexture, DrawsNothingAloneOrInABatch)
+{
+    kx::RenderTexture target;
+    ASSERT_TRUE(target.create(16, 16));
+    target.clear(kx::Color::Black);
+    kx::Sprite sprite;
+    sprite.setTextureRect(kx::IntRect(0, 0, 8, 8));
+    EXPECT_EQ(drawCallsOf([&] { target.draw(sprite); }), 0u);
+    kx::SpriteBatch batch;
+    batch.add(sprite);
+    EXPECT_EQ(batch.getSpriteCount(), 0u);
+    target.draw(batch);
+    target.display();
+    EXPECT_EQ(target.getTexture().copyToImage().getPixel(2, 2), kx::Color::Black);
+}

@@ -55,6 +55,50 @@ Bytes corePaletteBeforeHeader()
     return bytes;
 }
 
+// A 2 by 2 RGBA PSD of run-length planes: the header, a row-length table
+// (which the decoder skips) and the runs given.
+Bytes psdOfRuns(const Bytes& runs)
+{
+    Bytes bytes = concat(text("8BPS"), Bytes{0, 1, 0, 0, 0, 0, 0, 0, 0, 4});
+    bytes = concat(bytes, Bytes{0, 0, 0, 2, 0, 0, 0, 2, 0, 8, 0, 3});
+    bytes.resize(bytes.size() + 12, 0); // no colour table, resources or layers
+    bytes = concat(bytes, Bytes{0, 1});
+    bytes.resize(bytes.size() + 4 * 2 * 2, 2);
+    return concat(bytes, runs);
+}
+
+// A Radiance file of this size line and pixel data.
+Bytes hdrOf(const std::string& size, const Bytes& data)
+{
+    return concat(text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n" + size + "\n"), data);
+}
+
+// The same file with the first table of its quantization segment in 16-bit
+// entries, the tables after it as they were.
+Bytes withWideQuantization(const Bytes& jpg)
+{
+    const std::size_t at = jpegMarkerEnd(jpg, 0xDB);
+    const std::size_t length = std::size_t{jpg[at]} << 8 | jpg[at + 1];
+    Bytes tables = {static_cast<std::uint8_t>(0x10 | (jpg[at + 2] & 15))};
+    for (std::size_t i = 1; i <= 64; ++i)
+        tables.insert(tables.end(), {0, jpg[at + 2 + i]});
+    tables.insert(tables.end(), jpg.begin() + static_cast<std::ptrdiff_t>(at + 2 + 65),
+                  jpg.begin() + static_cast<std::ptrdiff_t>(at + length));
+    Bytes bytes(jpg.begin(), jpg.begin() + static_cast<std::ptrdiff_t>(at));
+    bytes.push_back(static_cast<std::uint8_t>((tables.size() + 2) >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(tables.size() + 2));
+    bytes = concat(bytes, tables);
+    bytes.insert(bytes.end(), jpg.begin() + static_cast<std::ptrdiff_t>(at + length), jpg.end());
+    return bytes;
+}
+
+// A run-length TGA of 2 by 1 pixels of 32 bits in one literal packet.
+Bytes tgaOfOnePacket()
+{
+    return {0, 0, 10, 0,    0, 0,  0,  0,  0,   0,  0,  0,  2,  0,
+            1, 0, 32, 0x28, 1, 10, 20, 30, 255, 40, 50, 60, 255};
+}
+
 std::vector<CorpusFile> acceptedFiles()
 {
     const Bytes rgba = pattern(8, 8);
@@ -90,6 +134,18 @@ std::vector<CorpusFile> acceptedFiles()
         {"ok-raw.psd", encodePsd(8, 8, planesOf(rgba, 3), 8, false), nullptr},
         {"ok-runs.psd", encodePsd(8, 8, planesOf(rgba, 4), 8, true), nullptr},
         {"ok-16-bit.psd", encodePsd(8, 8, planesOf(rgba, 4), 16, false), nullptr},
+        // Run-length rows of literals, and flat data whose first pixel
+        // starts like a run-length row but for the high bit of its width.
+        {"ok-literals.hdr",
+         hdrOf("-Y 1 +X 8",
+               concat(Bytes{2, 2, 0, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0x88, 128, 0x88, 128},
+                      Bytes{8, 128, 129, 130, 131, 132, 133, 134, 135})),
+         nullptr},
+        {"ok-flat-high-bit.hdr", hdrOf("-Y 2 +X 8", concat(Bytes{2, 2, 0x80, 0}, Bytes(60, 0))),
+         nullptr},
+        {"ok-16-bit-quantization.jpg", withWideQuantization(encodeJpg(8, 8, pattern(8, 8), 90)),
+         nullptr},
+        {"ok-one-packet.tga", tgaOfOnePacket(), nullptr},
         // Decoded, with the colours that were out of range at 0.
         {"out-of-range-raw.psd", psdOutOfRange(false), nullptr},
         {"out-of-range-runs.psd", psdOutOfRange(true), nullptr},
@@ -140,8 +196,18 @@ std::vector<CorpusFile> refusedFiles()
         {"cut-in-first-row.hdr", cut(runsHdr, runsHdr.size() - 44), "truncated HDR"},
         {"cut-flat.hdr", cut(encodeHdr(4, 4), encodeHdr(4, 4).size() - 5), "truncated HDR"},
         {"zero-count.hdr", zeroCount, "corrupt"},
+        {"cut-runs-short-signature.hdr",
+         concat(text("#?RGBE\n"), Bytes(runsHdr.begin() + 11, runsHdr.end() - 7)), "truncated HDR"},
+        {"cut-at-a-row.hdr",
+         hdrOf("-Y 2 +X 8", Bytes{2, 2, 0, 8, 0x88, 128, 0x88, 128, 0x88, 128, 0x88, 128}),
+         "truncated HDR"},
+        // A run beyond its row, which the decoder refuses itself before it
+        // would read the missing row.
+        {"run-beyond-row.hdr", hdrOf("-Y 2 +X 8", Bytes{2, 2, 0, 8, 0x80 + 20, 128}), "corrupt"},
         // Once decoded with tables read from uninitialised memory.
         {"undefined-table.jpg", jpgWithUndefinedTables(), "undefined Huffman table"},
+        {"undefined-table-after-16-bit-quantization.jpg",
+         withWideQuantization(jpgWithUndefinedTables()), "undefined Huffman table"},
         {"no-huffman-tables.jpg", jpgWithoutTables(0xC4), "undefined Huffman table"},
         {"no-quantization-tables.jpg", jpgWithoutTables(0xDB), "undefined quantization table"},
         // A picture whose component no scan decodes.
@@ -153,7 +219,20 @@ std::vector<CorpusFile> refusedFiles()
         {"cut-runs.tga", cut(runsTga, runsTga.size() - 10), "truncated TGA"},
         {"cut-raw.psd", cut(rawPsd, rawPsd.size() - 1), "truncated PSD"},
         {"cut-runs.psd", cut(runsPsd, runsPsd.size() - 3), "truncated PSD"},
+        {"cut-16-bit.psd",
+         cut(encodePsd(8, 8, planesOf(rgba, 4), 16, false),
+             encodePsd(8, 8, planesOf(rgba, 4), 16, false).size() - 64),
+         "truncated PSD"},
+        // Colours of 0 under a low alpha, each plane a literal run of four:
+        // cut in the last run, and with the alpha plane's run repeated
+        // beyond the plane, which the decoder refuses itself.
+        {"cut-in-last-run.psd",
+         psdOfRuns({3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 9, 9, 9}), "truncated PSD"},
+        {"run-beyond-plane.psd", psdOfRuns({3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0x81, 9}),
+         "corrupt"},
         {"cut.bmp", cut(bmp, bmp.size() - 40), "truncated BMP"},
+        // Rows of 9 bytes padded to 12: the last row's own bytes missing.
+        {"cut-padded-rows.bmp", cut(encodeBmp(3, 4, pattern(3, 4)), 54 + 40), "truncated BMP"},
         // Once decoded with a palette read from uninitialised memory.
         {"palette-before-header.bmp", corePaletteBeforeHeader(), "invalid"},
         // Refused by the earlier checks.

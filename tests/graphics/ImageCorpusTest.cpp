@@ -160,31 +160,37 @@ TEST(ImageCorpus, APictureOf6000By6000PixelsLoads)
 
 // The decoder would convert the unmatted colours of the first row, far below
 // 0, to bytes with undefined results; they come out as 0, and every other
-// pixel as the decoder gives it for the file without that row.
+// pixel as the decoder gives it for the file without that row, in square
+// pictures and others.
 TEST(ImageCorpus, PsdColoursOutOfRangeForTheirAlphaComeOutAsZero)
 {
-    std::vector<Bytes> planes = fixtures::planesOf(fixtures::pattern(8, 8), 4);
-    const Bytes inRange = fixtures::encodePsd(8, 8, planes, 8, false);
-    for (std::size_t i = 0; i < 8; ++i)
+    for (const int height : {8, 3})
     {
-        planes[0][i] = planes[1][i] = planes[2][i] = 0;
-        planes[3][i] = static_cast<std::uint8_t>(1 + i * 30);
-    }
-    for (const bool runs : {false, true})
-    {
-        const Bytes outOfRange = fixtures::encodePsd(8, 8, planes, 8, runs);
-        kx::Image reference;
-        kx::Image image;
-        ASSERT_TRUE(reference.loadFromMemory(inRange.data(), inRange.size()));
-        ASSERT_TRUE(image.loadFromMemory(outOfRange.data(), outOfRange.size()));
-        const Bytes expected = pixelsOf(reference);
-        const Bytes pixels = pixelsOf(image);
-        ASSERT_EQ(pixels.size(), expected.size());
+        std::vector<Bytes> planes = fixtures::planesOf(fixtures::pattern(8, height), 4);
+        const Bytes inRange = fixtures::encodePsd(8, height, planes, 8, false);
         for (std::size_t i = 0; i < 8; ++i)
-            EXPECT_EQ(Bytes(pixels.begin() + 4 * i, pixels.begin() + 4 * i + 4),
-                      (Bytes{0, 0, 0, planes[3][i]}))
-                << runs << " " << i;
-        EXPECT_TRUE(std::equal(pixels.begin() + 32, pixels.end(), expected.begin() + 32)) << runs;
+        {
+            planes[0][i] = planes[1][i] = planes[2][i] = 0;
+            planes[3][i] = static_cast<std::uint8_t>(1 + i * 30);
+        }
+        for (const bool runs : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(height) + (runs ? " rows, runs" : " rows, raw"));
+            const Bytes outOfRange = fixtures::encodePsd(8, height, planes, 8, runs);
+            kx::Image reference;
+            kx::Image image;
+            ASSERT_TRUE(reference.loadFromMemory(inRange.data(), inRange.size()));
+            ASSERT_TRUE(image.loadFromMemory(outOfRange.data(), outOfRange.size()));
+            EXPECT_EQ(image.getSize(), kx::Vector2u(8, static_cast<unsigned>(height)));
+            const Bytes expected = pixelsOf(reference);
+            const Bytes pixels = pixelsOf(image);
+            ASSERT_EQ(pixels.size(), expected.size());
+            for (std::size_t i = 0; i < 8; ++i)
+                EXPECT_EQ(Bytes(pixels.begin() + 4 * i, pixels.begin() + 4 * i + 4),
+                          (Bytes{0, 0, 0, planes[3][i]}))
+                    << i;
+            EXPECT_TRUE(std::equal(pixels.begin() + 32, pixels.end(), expected.begin() + 32));
+        }
     }
 }
 

@@ -302,6 +302,33 @@ TEST_F(RenderCache, ChangedBlendModeIsSentOnceWithItsEquations)
         containsInOrder(stopRecording(), {call("glBlendEquationSeparateEXT", {0x8006, 0x800A})}));
 }
 
+// A mode that differs from the one in use by its first or its last part
+// alone is a change too.
+TEST_F(RenderCache, ABlendModeDifferingInOnePartAloneIsSent)
+{
+    using B = kx::BlendMode;
+    const B used(B::SrcAlpha, B::OneMinusSrcAlpha, B::Add, B::One, B::One, B::Add);
+    const struct
+    {
+        const char* name;
+        B next;
+        std::string expected;
+    } cases[] = {
+        {"colour source factor", B(B::One, B::OneMinusSrcAlpha, B::Add, B::One, B::One, B::Add),
+         call("glBlendFuncSeparateEXT", {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE})},
+        {"alpha equation", B(B::SrcAlpha, B::OneMinusSrcAlpha, B::Add, B::One, B::One, B::Subtract),
+         call("glBlendEquationSeparateEXT", {0x8006, 0x800A})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        drawQuad(kx::RenderStates(used));
+        startRecording();
+        drawQuad(kx::RenderStates(c.next));
+        EXPECT_TRUE(containsInOrder(stopRecording(), {c.expected}));
+    }
+}
+
 // A driver that lists separate blend factors without their function and has
 // no separate equations: the factors go out as the colour pair through
 // glBlendFunc and the one equation sent is the colour one.
