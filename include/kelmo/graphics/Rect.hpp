@@ -29,6 +29,13 @@ public:
         : left(left), top(top), width(width), height(height)
     {
     }
+    /// \brief A rectangle from its top-left corner and its size as vectors.
+    /// \param position the top-left corner
+    /// \param size extent along x and y
+    constexpr Rect(const Vector2<T>& position, const Vector2<T>& size)
+        : left(position.x), top(position.y), width(size.x), height(size.y)
+    {
+    }
 
     /// \brief Whether the point lies inside.
     ///
