@@ -85,6 +85,13 @@ public:
         return false;
     }
 
+    /// \brief The top-left corner as a vector.
+    /// \return (left, top)
+    constexpr Vector2<T> getPosition() const { return Vector2<T>(left, top); }
+    /// \brief The size as a vector.
+    /// \return (width, height)
+    constexpr Vector2<T> getSize() const { return Vector2<T>(width, height); }
+
     /// X of the top-left corner.
     T left;
     /// Y of the top-left corner.
