@@ -193,8 +193,12 @@ void openWindow(kx::RenderWindow& window, bool fullscreen)
                 else if (event.key.code == kx::Key::F11)
                 {
                     fullscreen = !fullscreen;
+                    // A window made again starts from the defaults and no
+                    // Resized event comes: the cursor and views are set anew.
                     openWindow(window, fullscreen);
                     window.setMouseCursor(hand);
+                    camera.setSize(kx::Vector2f(window.getSize()));
+                    hud.reset(kx::FloatRect(kx::Vector2f(), kx::Vector2f(window.getSize())));
                 }
                 else if (event.key.control && event.key.code == kx::Key::C)
                     kx::Clipboard::setString("Coins: " + std::to_string(world.score));
