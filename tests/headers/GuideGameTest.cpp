@@ -24,6 +24,7 @@ namespace
 
 const kx::Vector2f worldSize(1600.f, 1200.f);
 const float playerSpeed = 260.f;
+const kx::Time enemiesWait = kx::Time::fromSeconds(1.5f); // before they start to chase
 
 const char* const glowSource = R"(
 uniform sampler2D texture;
@@ -51,7 +52,8 @@ float length(kx::Vector2f v)
 }
 
 // Moves the player, collects the coins it touches and loses a life to each
-// enemy it meets (the enemy is sent back to a corner).
+// enemy it meets (the enemy is sent back to a corner); the enemies chase the
+// player once the game has run for a while.
 void step(World& world, kx::Vector2f direction, kx::Time elapsed)
 {
     const float len = length(direction);
@@ -74,7 +76,7 @@ void step(World& world, kx::Vector2f direction, kx::Time elapsed)
             --world.lives;
             enemy = kx::Vector2f();
         }
-        else
+        else if (world.played >= enemiesWait)
             enemy += towards / length(towards) * 90.f * elapsed.toSeconds();
     }
     world.played += elapsed;
@@ -292,4 +294,12 @@ TEST(GuideGame, ACoinTouchedScoresAndAnEnemyMetCostsALife)
     EXPECT_EQ(world.enemies[0], kx::Vector2f());
     EXPECT_EQ(world.played, kx::Time::fromMilliseconds(100));
     EXPECT_FLOAT_EQ(world.player.x, 826.f);
+
+    // The enemies wait, then chase: 90 px/s towards the player.
+    world.enemies = {kx::Vector2f(0.f, 600.f)};
+    step(world, kx::Vector2f(), kx::Time::fromSeconds(1.4f)); // to 1.5 s
+    EXPECT_EQ(world.enemies[0], kx::Vector2f(0.f, 600.f));
+    step(world, kx::Vector2f(), kx::Time::fromSeconds(1.f));
+    EXPECT_FLOAT_EQ(world.enemies[0].x, 90.f);
+    EXPECT_FLOAT_EQ(world.enemies[0].y, 600.f);
 }
