@@ -14,6 +14,8 @@
 //   kelmo_bench wall-frames RUNS FRAMES the demo frame and sprite lines only
 //   kelmo_bench wall-rows FAMILY [RUNS FRAMES]  the drawing rows whose key
 //                                    starts with FAMILY ("" for all) only
+//   kelmo_bench wall-tiny RUNS FRAMES   the 1x1 target's lines only
+//   kelmo_bench wall-text RUNS FRAMES   the text lines only
 //   kelmo_bench memory               bytes held against bytes needed
 //   kelmo_bench check [FAMILY]       every workload briefly, checked (only the
 //                                    drawing rows whose key starts with FAMILY)
@@ -28,6 +30,10 @@
 //     cached-draws recording|quiet N                      cached sprite draws
 //     contexts N                                          standalone contexts
 //     text-layouts N                                      2000-glyph layouts
+//     tiny-sprites-library K N | tiny-sprites-reference K N  K sprites, 1x1
+//     tiny-circles-library K N | tiny-circles-reference K N  K circles, 1x1
+//     text-static-library N | text-static-reference N    N frames of text
+//     text-changing-library N | text-changing-reference N  the same, changed
 //   kelmo_bench contexts             the contexts made up to the first frame
 //   kelmo_bench startup library|reference|none [FD]     start-up to the first
 //                                    presented frame (a byte on FD then)
@@ -37,6 +43,8 @@
 #include "LibrarySide.hpp"
 #include "MemoryTable.hpp"
 #include "ReferenceSide.hpp"
+#include "SpriteCpuRows.hpp"
+#include "TextRows.hpp"
 
 #define EGL_NO_X11
 #include <EGL/egl.h>
@@ -445,6 +453,9 @@ int wallTable(int runs, long frames, bool brief)
             printFigures(work, interleaved(pair, work, runs));
         }
     }
+    // Targets of their own, outside the pair: the library's binding changes.
+    printCpuSideRows(runs, brief ? 2 : frames);
+    printTextRows(runs, brief ? 2 : 10, KELMO_BENCH_FONT);
     figures = startupFigures(brief ? 1 : std::max(3, runs / 2));
     printFigures(Work{"startup", "start-up to the first frame", 1, {}, {}}, figures);
     return 0;
@@ -526,6 +537,10 @@ int count(int argc, char** argv)
         groupedDemoFrames(std::atol(argv[3]));
         return 0;
     }
+    if (countText(what, std::atol(argv[3]), KELMO_BENCH_FONT))
+        return 0;
+    if (countCpuSide(what, std::atol(argv[3]), argc > 4 ? std::atol(argv[4]) : 1))
+        return 0;
     const bool onLibrarySide = what.find("library") != std::string::npos;
     const bool batch = what.rfind("batch-", 0) == 0;
     const bool sprites = batch || what.rfind("sprites-", 0) == 0;
@@ -589,6 +604,18 @@ int main(int argc, char** argv)
     if (mode == "wall-demo")
         return bench::wallDemo(argc > 2 ? std::atoi(argv[2]) : 15,
                                argc > 3 ? std::atol(argv[3]) : 40);
+    if (mode == "wall-tiny")
+    {
+        bench::printCpuSideRows(argc > 2 ? std::atoi(argv[2]) : 15,
+                                argc > 3 ? std::atol(argv[3]) : 40);
+        return 0;
+    }
+    if (mode == "wall-text")
+    {
+        bench::printTextRows(argc > 2 ? std::atoi(argv[2]) : 15, argc > 3 ? std::atol(argv[3]) : 10,
+                             KELMO_BENCH_FONT);
+        return 0;
+    }
     if (mode == "wall-frames")
         return bench::wallFrames(argc > 2 ? std::atoi(argv[2]) : 15,
                                  argc > 3 ? std::atol(argv[3]) : 40);

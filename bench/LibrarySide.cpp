@@ -313,6 +313,15 @@ void printGlCallCounts(const std::string& fontFile)
                      for (const kx::CircleShape& circle : circles)
                          target.draw(circle);
                  });
+    kx::ShapeBatch shapes;
+    printCallsOf(side, "1000 circle shapes in a batch (filled each frame)",
+                 [&](kx::RenderTarget& target)
+                 {
+                     shapes.clear();
+                     for (const kx::CircleShape& circle : circles)
+                         shapes.add(circle);
+                     target.draw(shapes);
+                 });
     printCallsOf(side, "2000 glyphs of 16 px (one text)",
                  [&](kx::RenderTarget& target) { target.draw(text); });
 }

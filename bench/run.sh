@@ -86,6 +86,15 @@ for key in $drawingRows; do
     queue 2 6 rows-library "$key"
     queue 2 6 rows-reference "$key"
 done
+# One fragment per item on the 1x1 target: the per-item CPU work.
+for item in sprites circles; do
+    queue 4 24 tiny-$item-library 1000
+    queue 4 24 tiny-$item-reference 1000
+done
+for text in static changing; do
+    queue 4 14 text-$text-library
+    queue 4 14 text-$text-reference
+done
 for index in 0 1 2; do
     queue $(imageRange $index) images-library $index
     queue $(imageRange $index) images-reference $index
@@ -112,6 +121,14 @@ done
 for key in $drawingRows; do
     countLibrary[$key]=$(per 2 6 rows-library "$key")
     countReference[$key]=$(per 2 6 rows-reference "$key")
+done
+for item in sprites circles; do
+    countLibrary[tiny-$item-1000]=$(per 4 24 tiny-$item-library 1000)
+    countReference[tiny-$item-1000]=$(per 4 24 tiny-$item-reference 1000)
+done
+for text in static changing; do
+    countLibrary[text-$text]=$(per 4 14 text-$text-library)
+    countReference[text-$text]=$(per 4 14 text-$text-reference)
 done
 index=0
 for key in images-demo images-png images-jpeg; do
@@ -176,6 +193,10 @@ done
 for key in $drawingRows; do
     row "$key" "${wallName[$key]}" 1.03 1.05
 done
+row tiny-sprites-1000 "1000 sprites on a 1x1 target" 1.05 1.05
+row tiny-circles-1000 "1000 circle shapes on a 1x1 target" 1.05 1.05
+row text-static "2000 glyphs of 16 px, unchanged (atlas program)" 1.02 1.05
+row text-changing "2000 glyphs of 16 px, changed every frame (atlas program)" 1.02 1.05
 defaultsRow() { # the wall time of the same loads under the allocator's defaults
     local key=$1-defaults
     printf "| %s | - | - | - | %.0f | %.0f | %s |\n" "  the same under the allocator's defaults" \

@@ -1,5 +1,8 @@
 #include <kelmo/graphics/BlendMode.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 namespace kx
 {
 
@@ -16,11 +19,10 @@ bool operator==(const BlendMode& left, const BlendMode& right)
 
 bool operator!=(const BlendMode& left, const BlendMode& right)
 {
-    return left.colorSrcFactor != right.colorSrcFactor ||
-           left.colorDstFactor != right.colorDstFactor ||
-           left.colorEquation != right.colorEquation ||
-           left.alphaSrcFactor != right.alphaSrcFactor ||
-           left.alphaDstFactor != right.alphaDstFactor || left.alphaEquation != right.alphaEquation;
+    // Six 32-bit fields and nothing between them: one comparison of the bytes
+    // is the comparison of every field.
+    static_assert(sizeof(BlendMode) == 6 * sizeof(std::int32_t), "BlendMode has padding");
+    return std::memcmp(&left, &right, sizeof(BlendMode)) != 0;
 }
 
 } // namespace kx

@@ -219,12 +219,45 @@ FontPage* FontInternals::page(const Font& font, std::uint32_t characterSize)
 const Glyph& FontInternals::glyph(const Font& font, FontPage& page, char32_t codePoint,
                                   std::uint32_t characterSize)
 {
-    const auto known = page.glyphs.find(codePoint);
-    if (known != page.glyphs.end())
-        return known->second;
-    return page.glyphs.emplace(codePoint, font.rasterise(codePoint, characterSize, page))
-        .first->second;
+    const bool inTable = codePoint < FontPage::tableEnd;
+    if (inTable && page.tableGlyphs[codePoint] != nullptr)
+        return *page.tableGlyphs[codePoint];
+    auto known = page.glyphs.find(codePoint);
+    if (known == page.glyphs.end())
+        known =
+            page.glyphs.emplace(codePoint, font.rasterise(codePoint, characterSize, page)).first;
+    if (inTable)
+        page.tableGlyphs[codePoint] = &known->second;
+    return known->second;
 }
+
+namespace
+{
+
+// Where the pair's kerning has its place in the page's table; none (-1)
+// outside it.
+long tableIndex(char32_t first, char32_t second)
+{
+    if (first >= FontPage::tableEnd || second >= FontPage::tableEnd)
+        return -1;
+    return static_cast<long>(first * FontPage::tableEnd + second);
+}
+
+// Kept in the table when a byte gives it back exactly: a whole number in
+// its range, and not -0, whose sign it would lose.
+void keepInTable(FontPage& page, long index, float pixels)
+{
+    if (index < 0 || !(pixels >= -127.f && pixels <= 127.f))
+        return;
+    const auto whole = static_cast<std::int8_t>(pixels);
+    if (static_cast<float>(whole) != pixels || (whole == 0 && std::signbit(pixels)))
+        return;
+    if (page.tableKerning.empty())
+        page.tableKerning.assign(FontPage::tableEnd * FontPage::tableEnd, FontPage::unknownKerning);
+    page.tableKerning[static_cast<std::size_t>(index)] = whole;
+}
+
+} // namespace
 
 float FontInternals::kerning(const Font& font, FontPage& page, char32_t first, char32_t second,
                              std::uint32_t characterSize)
@@ -233,6 +266,13 @@ float FontInternals::kerning(const Font& font, FontPage& page, char32_t first, c
     // format 0 map.
     if (first == 0 || second == 0 || first > lastCodePoint || second > lastCodePoint)
         return 0.f;
+    const long index = tableIndex(first, second);
+    if (index >= 0 && !page.tableKerning.empty())
+    {
+        const std::int8_t kept = page.tableKerning[static_cast<std::size_t>(index)];
+        if (kept != FontPage::unknownKerning)
+            return static_cast<float>(kept);
+    }
     const std::uint64_t pair = (std::uint64_t{first} << 32) | second;
     const auto known = page.kerning.find(pair);
     if (known != page.kerning.end())
@@ -242,6 +282,7 @@ float FontInternals::kerning(const Font& font, FontPage& page, char32_t first, c
         stbtt_GetCodepointKernAdvance(&info, static_cast<int>(first), static_cast<int>(second));
     const float pixels = std::round(static_cast<float>(kern) * scaleFor(info, characterSize));
     page.kerning.emplace(pair, pixels);
+    keepInTable(page, index, pixels);
     return pixels;
 }
 

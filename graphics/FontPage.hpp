@@ -31,6 +31,20 @@ public:
     // rasteriser once per pair: its lookups are costly.
     std::unordered_map<std::uint64_t, float> kerning;
 
+    // Most text is made of code points below this: for them the glyphs and
+    // the kerning are also found by index, which a layout of every character
+    // would otherwise spend most of its time on in the lookups above.
+    static constexpr char32_t tableEnd = 128;
+    // The glyph of each such code point in `glyphs`, once it is there (the
+    // map's elements stay where they are).
+    const Glyph* tableGlyphs[tableEnd] = {};
+    // The kerning of pairs of such code points by first * tableEnd + second,
+    // in whole pixels as `kerning` holds it; `unknownKerning` until asked,
+    // and for a value this cannot hold (which `kerning` keeps). Empty until
+    // the first pair is asked.
+    static constexpr std::int8_t unknownKerning = -128;
+    std::vector<std::int8_t> tableKerning;
+
     // Places a width by height coverage bitmap (one byte per texel, rows top
     // to bottom) and uploads it; the empty rectangle, after one line on
     // err(), when the atlas cannot grow enough.

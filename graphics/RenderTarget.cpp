@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace kx
 {
@@ -61,6 +62,13 @@ int viewportPixel(float size, float fraction)
 std::uint64_t revisionOf(const Texture* texture)
 {
     return texture ? priv::TextureInternals::revision(*texture) : 0;
+}
+
+// The fields of two blend modes compared at once (BlendMode has no padding),
+// in place of a call per draw.
+bool sameBlendMode(const BlendMode& left, const BlendMode& right)
+{
+    return std::memcmp(&left, &right, sizeof(BlendMode)) == 0;
 }
 
 void pointArraysAt(const Vertex* data)
@@ -171,7 +179,7 @@ void RenderTarget::draw(const Vertex* vertices, std::size_t vertexCount, Primiti
 
     if (cache.viewChanged)
         applyCurrentView();
-    if (states.blendMode != cache.lastBlendMode)
+    if (!sameBlendMode(states.blendMode, cache.lastBlendMode))
         applyBlendMode(states.blendMode);
     if (revisionOf(states.texture) != cache.lastTextureRevision)
         applyTexture(states.texture);

@@ -193,7 +193,7 @@ void Shape::updateOutlineColors()
 
 void Shape::draw(RenderTarget& target, RenderStates states) const
 {
-    states.transform *= getTransform();
+    states.transform.combine(getTransform());
     states.texture = texture;
     target.draw(fill.data(), fill.size(), TriangleFan, states);
     if (!outline.empty())

@@ -78,7 +78,7 @@ void Sprite::draw(RenderTarget& target, RenderStates states) const
 {
     if (texture == nullptr)
         return;
-    states.transform *= getTransform();
+    states.transform.combine(getTransform());
     states.texture = texture;
     target.draw(vertices, 4, TriangleStrip, states);
 }

@@ -9,29 +9,51 @@ namespace kx
 // Constant-initialised: the constructor is constexpr.
 const Transform Transform::identity;
 
-// A column of the product at a time, four rows each, written so that
-// compilers can do the four rows at once: each element is the same three
-// products added in the same order as written out one by one. The z row and
-// column stay the identity's.
+namespace
+{
+
+// Four rows of one column of a matrix.
+struct Column
+{
+    float rows[4];
+};
+
+Column columnAt(const float* matrix)
+{
+    Column column;
+    std::memcpy(column.rows, matrix, sizeof column.rows);
+    return column;
+}
+
+// x * sx + y * sy + w * sw, row by row: compilers do the four rows at once.
+Column weightedSum(const Column& x, float sx, const Column& y, float sy, const Column& w, float sw)
+{
+    Column sum;
+    for (int row = 0; row < 4; ++row)
+        sum.rows[row] = x.rows[row] * sx + y.rows[row] * sy + w.rows[row] * sw;
+    return sum;
+}
+
+} // namespace
+
+// A column of the product at a time, each element the same three products
+// added in the same order as written out one by one; the columns of this
+// matrix are held in locals, so that compilers keep each column in one
+// register. The z row and column stay the identity's.
 Transform& Transform::combine(const Transform& other)
 {
-    const float* a = matrix;
+    const Column x = columnAt(matrix), y = columnAt(matrix + 4), w = columnAt(matrix + 12);
     const float* b = other.matrix;
-    float product[16];
-    const int used[3] = {0, 4, 12};
-    for (int column : used)
-    {
-        const float* c = b + column;
-        for (int row = 0; row < 4; ++row)
-            product[column + row] = a[row] * c[0] + a[4 + row] * c[1] + a[12 + row] * c[3];
-        product[column + 2] = 0.f;
-    }
-    product[8] = 0.f;
-    product[9] = 0.f;
-    product[10] = 1.f;
-    product[11] = 0.f;
+    Column first = weightedSum(x, b[0], y, b[1], w, b[3]);
+    Column second = weightedSum(x, b[4], y, b[5], w, b[7]);
+    Column last = weightedSum(x, b[12], y, b[13], w, b[15]);
+    first.rows[2] = second.rows[2] = last.rows[2] = 0.f;
+    const Column z{{0.f, 0.f, 1.f, 0.f}};
     // Written after every element of other is read: other may be this.
-    std::memcpy(matrix, product, sizeof product);
+    std::memcpy(matrix, first.rows, sizeof first.rows);
+    std::memcpy(matrix + 4, second.rows, sizeof second.rows);
+    std::memcpy(matrix + 8, z.rows, sizeof z.rows);
+    std::memcpy(matrix + 12, last.rows, sizeof last.rows);
     return *this;
 }
 

@@ -103,7 +103,15 @@ const Transform& Transformable::getTransform() const
         const float sys = scaleFactors.y * s;
         const float tx = position.x - (origin.x * sxc + origin.y * sys);
         const float ty = (origin.x * sxs - origin.y * syc) + position.y;
-        transform = Transform(sxc, sys, tx, -sxs, syc, ty, 0.f, 0.f, 1.f);
+        // The other ten elements are the identity's from construction on:
+        // only these six ever change.
+        float* matrix = transform.matrix;
+        matrix[0] = sxc;
+        matrix[1] = -sxs;
+        matrix[4] = sys;
+        matrix[5] = syc;
+        matrix[12] = tx;
+        matrix[13] = ty;
         transformNeedUpdate = false;
     }
     return transform;

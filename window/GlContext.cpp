@@ -381,7 +381,16 @@ GlContext::~GlContext()
         internal->activate(true);
 }
 
+// Every draw activates its target's context, which is nearly always current
+// already: that answer takes no lock and no frame of its own.
 bool GlContext::activate(bool active)
+{
+    if (active && this == currentContext())
+        return true;
+    return switchCurrent(active);
+}
+
+bool GlContext::switchCurrent(bool active)
 {
     GlContext* target = this;
     if (!active)

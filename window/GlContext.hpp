@@ -103,6 +103,9 @@ protected:
     ContextSettings settings;
 
 private:
+    // activate() once the context is not already the current one.
+    bool switchCurrent(bool active);
+
     // The thread that made the context, and so its window.
     const std::thread::id owner = std::this_thread::get_id();
 };

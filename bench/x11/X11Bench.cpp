@@ -6,6 +6,9 @@
 //                                    that goes first alternates) of FRAMES frames each, and the
 //                                    median of the paired ratios
 //   kelmo_x11_bench check           a short run whose last frames are checked
+//   kelmo_x11_bench count library|reference N FRAMES
+//                                    one side's FRAMES frames of N sprites, for
+//                                    instruction counts (callgrind)
 //
 // Workloads: the demo-like frame (two 300 x 400 windows, each cleared, one
 // 128 x 128 sprite drawn and presented) and N sprites in one window (N = 1,
@@ -182,6 +185,9 @@ public:
     ReferenceSide() : display(XOpenDisplay(nullptr))
     {
         KeptBinding kept;
+        // An alpha channel as the library's 32-bit windows have: the blending
+        // keeps the destination's alpha, which llvmpipe then blends per
+        // fragment too (2.7 % of the instructions of 1000 sprites).
         const int wanted[] = {GLX_DRAWABLE_TYPE,
                               GLX_WINDOW_BIT,
                               GLX_RENDER_TYPE,
@@ -193,6 +199,8 @@ public:
                               GLX_GREEN_SIZE,
                               8,
                               GLX_BLUE_SIZE,
+                              8,
+                              GLX_ALPHA_SIZE,
                               8,
                               None};
         int count = 0;
@@ -215,11 +223,18 @@ public:
 
     ~ReferenceSide() override
     {
-        KeptBinding kept;
-        for (View& view : views)
+        // Alone in the process (a count), the reference's own context is
+        // still current: released before the display closes, where putting
+        // it back would crash.
+        if (glXGetCurrentDisplay() == display)
+            glXMakeCurrent(display, None, nullptr);
         {
-            glXDestroyContext(display, view.context);
-            XDestroyWindow(display, view.window);
+            KeptBinding kept;
+            for (View& view : views)
+            {
+                glXDestroyContext(display, view.context);
+                XDestroyWindow(display, view.window);
+            }
         }
         XCloseDisplay(display);
     }
@@ -395,12 +410,30 @@ int measure(int runs, long frames, bool brief)
         std::printf("checked: every workload's last frames on both sides\n");
     return 0;
 }
+
+// One side's frames alone, checked at the end.
+int count(const char* which, long sprites, long frames)
+{
+    std::unique_ptr<Side> side;
+    if (std::strcmp(which, "library") == 0)
+        side = std::make_unique<LibrarySide>();
+    else
+        side = std::make_unique<ReferenceSide>();
+    side->spriteFrames(sprites, frames);
+    if (side->lastFrameRight())
+        return 0;
+    std::printf("FAILED: %s side: the last frame is not the expected one\n", which);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "check") == 0)
         return measure(1, 2, true);
+    if (argc > 4 && std::strcmp(argv[1], "count") == 0)
+        return count(argv[2], std::atol(argv[3]), std::atol(argv[4]));
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
     const long frames = argc > 2 ? std::atol(argv[2]) : 200;
     return measure(runs, frames, false);

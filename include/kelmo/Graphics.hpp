@@ -26,6 +26,7 @@
 #include <kelmo/graphics/Shader.hpp>
 #include <kelmo/graphics/Shape.hpp>
 #include <kelmo/graphics/Sprite.hpp>
+#include <kelmo/graphics/ShapeBatch.hpp>
 #include <kelmo/graphics/SpriteBatch.hpp>
 #include <kelmo/graphics/Text.hpp>
 #include <kelmo/graphics/Texture.hpp>

@@ -4,6 +4,8 @@
 // writes directly.
 #include "Bitmaps.hpp"
 
+#include <standin/window_control.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +110,17 @@ HBITMAP makeBitmap(const BitmapPixels& pixels)
     return add(std::move(bitmap));
 }
 } // namespace standin::priv
+
+namespace standin
+{
+
+int liveBitmaps()
+{
+    std::lock_guard<std::mutex> guard(bitmaps().mutex);
+    return static_cast<int>(bitmaps().byHandle.size());
+}
+
+} // namespace standin
 
 // A size of zero gives a 1 by 1 monochrome bitmap, as documented.
 KX_EXTERN_C HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,

@@ -2,6 +2,7 @@
 // and compares the rendered frames bit for bit with the frames the
 // documented rules give (linear interpolation, gains, pan, soft limit).
 #include "AudioTestSupport.hpp"
+#include "ErrCapture.hpp"
 #include "device/null/NullDevice.hpp"
 
 #include <kelmo/audio/Sound.hpp>
@@ -10,9 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -152,6 +157,17 @@ const MixCase mixCases[] = {
          r = asFloat(s[2 * k + 1]) * 0.5f;
      },
      kx::AudioSource::Status::Playing},
+    {"StereoEndsAfterItsFrames", 2, 10, 15, [](kx::Sound&) {},
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         l = k < 10 ? asFloat(s[2 * k]) : 0.0f;
+         r = k < 10 ? asFloat(s[2 * k + 1]) : 0.0f;
+     },
+     kx::AudioSource::Status::Stopped},
+    {"NegativeGlobalVolumeIsSilence", 1, 40, 40,
+     [](kx::Sound&) { kx::Listener::setGlobalVolume(-1); },
+     [](const auto&, std::size_t, float& l, float& r) { l = r = 0; },
+     kx::AudioSource::Status::Playing},
     {"LoopFromAnOffset", 1, 10, 35,
      [](kx::Sound& sound)
      {
@@ -165,6 +181,53 @@ const MixCase mixCases[] = {
      [](const auto& s, std::size_t k, float& l, float& r)
      { l = r = k < 6 ? asFloat(s[k + 4]) : 0.0f; },
      kx::AudioSource::Status::Stopped},
+    {"RelativeToAMovedListener", 1, 40, 40,
+     [](kx::Sound& sound)
+     {
+         kx::Listener::setPosition({5, 0, 0});
+         sound.setRelativeToListener(true);
+         sound.setPosition({1, 0, 0});
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         l = 0;
+         r = asFloat(s[k]);
+     },
+     kx::AudioSource::Status::Playing},
+    {"NegativeVolumeIsSilence", 1, 40, 40, [](kx::Sound& sound) { sound.setVolume(-1); },
+     [](const auto&, std::size_t, float& l, float& r) { l = r = 0; },
+     kx::AudioSource::Status::Playing},
+    {"NegativeAttenuationIsNone", 1, 40, 40,
+     [](kx::Sound& sound)
+     {
+         sound.setPosition({0, 0, -4});
+         sound.setAttenuation(-1);
+     },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]); },
+     kx::AudioSource::Status::Playing},
+    {"AtTheListenerWithAZeroMinimumDistance", 1, 40, 40,
+     [](kx::Sound& sound) { sound.setMinDistance(0); },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]); },
+     kx::AudioSource::Status::Playing},
+    {"NanPitchPlaysAtOne", 1, 40, 40, [](kx::Sound& sound) { sound.setPitch(std::nanf("")); },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = asFloat(s[k]); },
+     kx::AudioSource::Status::Playing},
+    {"PitchThreeQuartersAcrossBlocks", 1, 40, 30, [](kx::Sound& sound) { sound.setPitch(0.75f); },
+     [](const auto& s, std::size_t k, float& l, float& r) { l = r = monoAt(s, k * 0.75); },
+     kx::AudioSource::Status::Playing},
+    {"LoopAtPitchHalfInterpolatesIntoTheStart", 1, 4, 12,
+     [](kx::Sound& sound)
+     {
+         sound.setLoop(true);
+         sound.setPitch(0.5f);
+     },
+     [](const auto& s, std::size_t k, float& l, float& r)
+     {
+         const std::size_t i = (k / 2) % 4;
+         const float a = asFloat(s[i]);
+         l = r = k % 2 ? a + (asFloat(s[(i + 1) % 4]) - a) * 0.5f : a;
+     },
+     kx::AudioSource::Status::Playing},
     {"LoopAtPitchTwoWraps", 1, 7, 10,
      [](kx::Sound& sound)
      {
@@ -208,6 +271,42 @@ TEST_P(SoundMix, RendersTheExpectedFramesBitForBit)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundMix, testing::ValuesIn(mixCases),
                          [](const auto& info) { return info.param.name; });
+
+// Buffers whose channels or rate differ from the output's.
+TEST(SoundLayouts, ChannelsAndRatesUnlikeTheOutputsAreMixedIntoIt)
+{
+    const struct
+    {
+        const char* name;
+        unsigned channels, bufferRate, outChannels;
+        // Output channel c of frame k from the buffer's samples.
+        std::function<float(const std::vector<std::int16_t>&, std::size_t, unsigned)> expect;
+    } cases[] = {
+        {"stereo on a mono output", 2, rate, 1,
+         [](const auto& s, std::size_t k, unsigned)
+         { return (asFloat(s[2 * k]) + asFloat(s[2 * k + 1])) * 0.5f; }},
+        {"six channels on a stereo output", 6, rate, 2,
+         [](const auto& s, std::size_t k, unsigned c) { return asFloat(s[6 * k + c]); }},
+        {"half the output's rate", 1, rate / 2, 2,
+         [](const auto& s, std::size_t k, unsigned) { return monoAt(s, k * 0.5); }},
+    };
+    for (const auto& c : cases)
+    {
+        CaptureMixer mixer(rate, c.outChannels);
+        const std::vector<std::int16_t> samples = ramp(20, c.channels);
+        kx::SoundBuffer buffer;
+        ASSERT_TRUE(
+            buffer.loadFromSamples(samples.data(), samples.size(), c.channels, c.bufferRate));
+        kx::Sound sound(buffer);
+        sound.play();
+        const std::vector<float> out = mixer.render(10);
+        for (std::size_t k = 0; k < 10; ++k)
+            for (unsigned ch = 0; ch < c.outChannels; ++ch)
+                ASSERT_TRUE(sameBits(out[k * c.outChannels + ch], c.expect(samples, k, ch)))
+                    << c.name << ", frame " << k << ", channel " << ch << ": "
+                    << out[k * c.outChannels + ch];
+    }
+}
 
 TEST(SoundMixLimit, ManyLoudSoundsBendBelowFullScaleAndQuietMixesStayExact)
 {
@@ -309,6 +408,209 @@ TEST(SoundControl, ABufferLoadedAgainOrDestroyedStopsItsSounds)
     EXPECT_EQ(mixer.render(3), std::vector<float>(3, 0.0f));
 }
 
+TEST(SoundControl, WithoutABufferNothingPlaysAndAStoppedSoundStaysStoppedWhenPaused)
+{
+    CaptureMixer mixer(rate, 1);
+    kx::Sound sound;
+    sound.play();
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Stopped);
+    const std::vector<std::int16_t> samples = ramp(20, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    sound.setBuffer(buffer);
+    sound.pause();
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Stopped);
+    sound.play();
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Playing);
+}
+
+TEST(SoundControl, AnotherBufferPlaysFromItsStartAndTheFirstNoLongerReachesTheSound)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::vector<std::int16_t> first = ramp(50, 1), second = ramp(50, 1, 33);
+    kx::SoundBuffer a, b;
+    ASSERT_TRUE(a.loadFromSamples(first.data(), first.size(), 1, rate));
+    ASSERT_TRUE(b.loadFromSamples(second.data(), second.size(), 1, rate));
+    kx::Sound sound(a);
+    sound.play();
+    mixer.render(5);
+    sound.setBuffer(b);
+    EXPECT_EQ(sound.getPlayingOffset(), kx::Time::zero);
+    // The first buffer loaded again no longer stops the sound.
+    ASSERT_TRUE(a.loadFromSamples(first.data(), 10, 1, rate));
+    EXPECT_EQ(sound.getBuffer(), &b);
+    sound.play();
+    EXPECT_EQ(mixer.render(2), (std::vector<float>{asFloat(second[0]), asFloat(second[1])}));
+}
+
+TEST(SoundControl, AnOffsetPastTheEndIsTheEndAndANegativeOneTheStart)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::vector<std::int16_t> samples = ramp(40, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.setPlayingOffset(kx::Time::fromMicroseconds(1000000));
+    EXPECT_EQ(sound.getPlayingOffset(), buffer.getDuration());
+    sound.play();
+    EXPECT_EQ(mixer.render(3), std::vector<float>(3, 0.0f));
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Stopped);
+    // A negative offset is the start.
+    sound.setPlayingOffset(kx::Time::fromMicroseconds(-5000));
+    EXPECT_EQ(sound.getPlayingOffset(), kx::Time::zero);
+    sound.play();
+    EXPECT_EQ(mixer.render(1)[0], asFloat(samples[0]));
+}
+
+// A pitch set back to 1 between two frames goes on between frames.
+TEST(SoundControl, APitchSetBackToOneMidFrameKeepsInterpolating)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::vector<std::int16_t> samples = ramp(20, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.setPitch(0.5f);
+    sound.play();
+    mixer.render(3); // positions 0, 0.5 and 1
+    sound.setPitch(1);
+    const std::vector<float> out = mixer.render(3);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_TRUE(sameBits(out[k], monoAt(samples, 1.5 + static_cast<double>(k)))) << k;
+}
+
+// A device given while the mixer lives takes over: the sounds play there.
+TEST(MixerDevice, ADeviceGivenWhileTheMixerLivesTakesOver)
+{
+    CaptureMixer first(rate, 1);
+    const std::vector<std::int16_t> samples = ramp(20, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.play();
+    CaptureMixer second(rate, 1);
+    EXPECT_EQ(second.render(2), (std::vector<float>{asFloat(samples[0]), asFloat(samples[1])}));
+}
+
+// The capture device renders only while started.
+TEST(MixerDevice, AStoppedCaptureDeviceRendersSilence)
+{
+    kx::priv::CaptureDevice device(kx::priv::AudioFormat{8000, 1});
+    ASSERT_TRUE(
+        device.start([](float* out, std::size_t frames) { std::fill(out, out + frames, 0.5f); }));
+    EXPECT_EQ(device.render(2), std::vector<float>(2, 0.5f));
+    device.stop();
+    EXPECT_EQ(device.render(2), std::vector<float>(2, 0.0f));
+}
+
+// A device that cannot start is replaced by the null device, with a line
+// for each: sounds still advance and end.
+TEST(MixerDevice, ADeviceThatCannotStartIsReplacedByTheNullDevice)
+{
+    testsupport::ErrCapture errors;
+    const auto mixer = kx::priv::Mixer::get(std::make_unique<kx::priv::NullDevice>(
+        kx::priv::AudioFormat{8000, 1}, "no-such-folder/recording.wav"));
+    EXPECT_NE(errors.text().find("Failed to open \"no-such-folder/recording.wav\""),
+              std::string::npos)
+        << errors.text();
+    EXPECT_NE(errors.text().find("The audio output could not start"), std::string::npos)
+        << errors.text();
+    const std::vector<std::int16_t> samples = ramp(80, 1);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    kx::Sound sound(buffer);
+    sound.play();
+    EXPECT_TRUE(
+        audiotest::waitFor([&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
+}
+
+// Sets (or, given "", removes) a variable of the process's environment.
+void setEnvironment(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    if (*value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+// KELMO_AUDIO_DEVICE=null: the mixer made without a device plays on the
+// null device, and opening it says nothing.
+TEST(MixerDevice, TheEnvironmentChoosesTheNullDevice)
+{
+    setEnvironment("KELMO_AUDIO_DEVICE", "null");
+    testsupport::ErrCapture errors;
+    const auto mixer = kx::priv::Mixer::get();
+    setEnvironment("KELMO_AUDIO_DEVICE", "");
+    EXPECT_NE(dynamic_cast<kx::priv::NullDevice*>(&mixer->device()), nullptr);
+    EXPECT_EQ(errors.text(), "");
+}
+
+// Each setting read back as it counts: the documented defaults, and values
+// out of range held to it.
+TEST(SourceSettings, ReadBackAsTheyCount)
+{
+    CaptureMixer mixer(rate, 1);
+    kx::Sound sound;
+    EXPECT_EQ(sound.getVolume(), 1.0f);
+    EXPECT_EQ(sound.getPitch(), 1.0f);
+    EXPECT_EQ(sound.getMinDistance(), 1.0f);
+    EXPECT_EQ(sound.getAttenuation(), 1.0f);
+    EXPECT_FALSE(sound.isRelativeToListener());
+    const struct
+    {
+        const char* name;
+        std::function<void()> set;
+        std::function<float()> get;
+        float expected;
+    } cases[] = {
+        {"volume", [&] { sound.setVolume(0.25f); }, [&] { return sound.getVolume(); }, 0.25f},
+        {"negative volume", [&] { sound.setVolume(-2); }, [&] { return sound.getVolume(); }, 0},
+        {"pitch", [&] { sound.setPitch(3); }, [&] { return sound.getPitch(); }, 3},
+        {"pitch too high", [&] { sound.setPitch(1000); }, [&] { return sound.getPitch(); }, 256},
+        {"pitch too low", [&] { sound.setPitch(0); }, [&] { return sound.getPitch(); },
+         1.0f / 1024},
+        {"NaN pitch", [&] { sound.setPitch(std::nanf("")); }, [&] { return sound.getPitch(); }, 1},
+        {"minimum distance", [&] { sound.setMinDistance(4); },
+         [&] { return sound.getMinDistance(); }, 4},
+        {"attenuation", [&] { sound.setAttenuation(0.5f); }, [&] { return sound.getAttenuation(); },
+         0.5f},
+        {"negative attenuation", [&] { sound.setAttenuation(-1); },
+         [&] { return sound.getAttenuation(); }, 0},
+        {"global volume", [] { kx::Listener::setGlobalVolume(0.5f); },
+         [] { return kx::Listener::getGlobalVolume(); }, 0.5f},
+        {"negative global volume", [] { kx::Listener::setGlobalVolume(-1); },
+         [] { return kx::Listener::getGlobalVolume(); }, 0},
+    };
+    for (const auto& c : cases)
+    {
+        c.set();
+        EXPECT_EQ(c.get(), c.expected) << c.name;
+    }
+    sound.setMinDistance(0);
+    EXPECT_GT(sound.getMinDistance(), 0.0f);
+    sound.setRelativeToListener(true);
+    EXPECT_TRUE(sound.isRelativeToListener());
+    sound.setPosition({1, 2, 3});
+    EXPECT_EQ(sound.getPosition(), (kx::Vector3f{1, 2, 3}));
+    kx::Listener::setGlobalVolume(1);
+}
+
+TEST(Vector3, PointsAreEqualOnlyWhenEveryCoordinateIs)
+{
+    const kx::Vector3f point{1, 2, 3};
+    EXPECT_TRUE(point == (kx::Vector3f{1, 2, 3}));
+    for (const kx::Vector3f other :
+         {kx::Vector3f{0, 2, 3}, kx::Vector3f{1, 0, 3}, kx::Vector3f{1, 2, 0}})
+    {
+        EXPECT_FALSE(point == other);
+        EXPECT_TRUE(point != other);
+    }
+}
+
 TEST(SoundOnTheNullDevice, TimeAdvancesAndTheSoundEnds)
 {
     auto device = std::make_unique<kx::priv::NullDevice>(kx::priv::AudioFormat{8000, 2});
@@ -346,6 +648,58 @@ TEST(SoundOnTheNullDevice, ARecordingHoldsEveryFrameOnceInOrderBetweenSilence)
                                     recorded.getSamples() + recorded.getSampleCount());
     heard.erase(std::remove(heard.begin(), heard.end(), 0), heard.end());
     EXPECT_EQ(heard, samples);
+    std::remove(path.c_str());
+}
+
+// The recording of the null device: its header, its samples scaled exactly,
+// and never more frames than the clock has run for.
+TEST(SoundOnTheNullDevice, ARecordingIsPacedByTheClockAndHasAWholeHeader)
+{
+    const std::string path = "null-device-paced.wav";
+    const std::int16_t loud[4] = {28000, -28000, 28001, -1};
+    const auto started = std::chrono::steady_clock::now();
+    {
+        auto device = std::make_unique<kx::priv::NullDevice>(kx::priv::AudioFormat{8000, 2}, path);
+        const auto mixer = kx::priv::Mixer::get(std::move(device));
+        std::vector<std::int16_t> samples(800);
+        std::copy(loud, loud + 4, samples.begin());
+        kx::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+        kx::Sound sound(buffer);
+        sound.play();
+        EXPECT_TRUE(audiotest::waitFor(
+            [&] { return sound.getStatus() == kx::AudioSource::Status::Stopped; }));
+        kx::priv::Mixer::get(std::make_unique<kx::priv::CaptureDevice>(kx::priv::AudioFormat{}));
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u);
+    const auto field = [&](std::size_t at)
+    {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    const std::uint32_t data = field(40);
+    EXPECT_EQ(data, bytes.size() - 44);
+    EXPECT_EQ(field(4), 36 + data);
+    EXPECT_EQ(field(28), 8000u * 4); // bytes per second
+    const std::uint64_t frames = data / 4;
+    EXPECT_GE(frames, 800u);
+    // Frames are due at the clock's pace from the device's start on.
+    EXPECT_LE(static_cast<double>(frames), seconds * 8000);
+    kx::SoundBuffer recorded;
+    ASSERT_TRUE(recorded.loadFromFile(path));
+    std::vector<std::int16_t> heard;
+    for (std::uint64_t i = 0; i < recorded.getSampleCount(); i += 2)
+        if (recorded.getSamples()[i] != 0)
+            heard.push_back(recorded.getSamples()[i]);
+    heard.resize(4);
+    EXPECT_EQ(heard, std::vector<std::int16_t>(loud, loud + 4));
     std::remove(path.c_str());
 }
 

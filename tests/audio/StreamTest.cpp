@@ -207,6 +207,35 @@ TEST(StreamStalls, SilenceOnlyIsInsertedNothingIsLostOrRepeatedAndEachStallIsCou
     EXPECT_EQ(stream.getUnderrunCount(), stalls.size());
 }
 
+// At half speed each frame is interpolated towards the next, so the mixer
+// waits for that next frame rather than interpolate towards nothing.
+TEST(StreamStalls, ASlowedStreamWaitsForTheFrameItInterpolatesTowards)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(200, {64}, {1});
+    stream.setPitch(0.5f);
+    stream.play();
+    std::vector<std::int16_t> played;
+    ASSERT_TRUE(waitFor([&] { return stream.stalledOrEnded(); }));
+    renderSound(mixer, 200, played);
+    stream.release(1);
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            renderSound(mixer, 50, played);
+            return stream.getStatus() == Status::Stopped;
+        }));
+    std::vector<std::int16_t> expected;
+    for (std::uint64_t i = 0; i < 200; ++i)
+    {
+        const float a = asFloat(rampSample(i));
+        expected.push_back(rampSample(i));
+        const float between = i + 1 < 200 ? a + (asFloat(rampSample(i + 1)) - a) * 0.5f : a;
+        expected.push_back(static_cast<std::int16_t>(std::lround(between * 32768.0f)));
+    }
+    EXPECT_EQ(played, expected);
+}
+
 TEST(StreamSeek, PlaysOnFromTheOffsetAndReportsIt)
 {
     CaptureMixer mixer(rate, 1);
@@ -232,6 +261,12 @@ TEST(StreamSeek, PlaysOnFromTheOffsetAndReportsIt)
             static_cast<std::size_t>(std::min<std::uint64_t>(50, 8000 - seek.frame));
         EXPECT_EQ(asSamples(mixer.render(count)), rampFrom(seek.frame, count)) << seek.frame;
         EXPECT_EQ(stream.getStatus(), seek.status);
+        if (seek.frame + count < 8000)
+        {
+            EXPECT_EQ(
+                stream.getPlayingOffset(),
+                kx::Time::fromMicroseconds(static_cast<std::int64_t>((seek.frame + count) * 125)));
+        }
     }
     // Seeking while paused keeps it paused; while stopped, play starts there.
     stream.pause();
@@ -265,6 +300,7 @@ const LoopCase loopCases[] = {
     {"InnerSpan", 300, 450, 0},
     {"SpanToTheEnd", 1000, 200, 0},
     {"StartedInsideTheSpan", 100, 700, 500},
+    {"StartedPastTheSpan", 300, 450, 1000},
 };
 
 // Music with the frames it has ready shown.
@@ -299,7 +335,8 @@ TEST_P(MusicLoop, PlaysToTheLoopsEndThenFromItsStartSeamlessly)
     while (expected.size() < 3000)
     {
         expected.push_back(rampSample(next));
-        next = next + 1 == end ? c.start : next + 1;
+        // Started past the loop's end, it plays on to the music's end first.
+        next = next + 1 == end || next + 1 == total ? c.start : next + 1;
     }
     std::vector<std::int16_t> played;
     while (played.size() < expected.size())
@@ -349,6 +386,199 @@ TEST(MusicEnd, StopsAfterTheLastFrameOfTheFile)
     std::remove("music-end.wav");
 }
 
+TEST(MusicEnd, LoopPointsWithoutLoopingPlayToTheEnd)
+{
+    CaptureMixer mixer(rate, 1);
+    kx::Music music;
+    ASSERT_TRUE(music.openFromFile(writeRampWav("music-points-only.wav", 900)));
+    music.setLoopPoints(
+        {kx::Time::fromMicroseconds(100 * 125), kx::Time::fromMicroseconds(200 * 125)});
+    music.play();
+    std::vector<std::int16_t> played;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            renderSound(mixer, 50, played);
+            return music.getStatus() == Status::Stopped;
+        }));
+    EXPECT_EQ(played, rampFrom(0, 900));
+    std::remove("music-points-only.wav");
+}
+
+// Loop points as asked for (frames), and as they are kept: within the
+// music, an empty span the whole music.
+TEST(MusicLoopPoints, AreTheWholeMusicUntilSetAndKeptWithinIt)
+{
+    const auto time = [](std::uint64_t frames)
+    { return kx::Time::fromMicroseconds(static_cast<std::int64_t>(frames * 125)); };
+    kx::Music music;
+    ASSERT_TRUE(music.openFromFile(writeRampWav("music-points.wav", 1200)));
+    kx::Music::Span points = music.getLoopPoints();
+    EXPECT_EQ(points.offset, kx::Time::zero);
+    EXPECT_EQ(points.length, time(1200));
+    const struct
+    {
+        std::uint64_t offset, length, keptOffset, keptLength;
+    } cases[] = {
+        {300, 450, 300, 450}, {1000, 500, 1000, 200}, {500, 0, 0, 1200}, {1500, 100, 0, 1200}};
+    for (const auto& c : cases)
+    {
+        music.setLoopPoints({time(c.offset), time(c.length)});
+        points = music.getLoopPoints();
+        EXPECT_EQ(points.offset, time(c.keptOffset)) << c.offset << " " << c.length;
+        EXPECT_EQ(points.length, time(c.keptLength)) << c.offset << " " << c.length;
+    }
+    std::remove("music-points.wav");
+}
+
+// A stream of its own that loops: without an onLoop of its own, it starts
+// over from its beginning.
+TEST(StreamLoop, AStreamOfItsOwnLoopsFromItsStart)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(300, {64});
+    stream.setLoop(true);
+    stream.play();
+    std::vector<std::int16_t> played;
+    while (played.size() < 700)
+    {
+        ASSERT_TRUE(waitFor([&] { return stream.buffered() >= 50; }));
+        const std::vector<std::int16_t> out = asSamples(mixer.render(50));
+        played.insert(played.end(), out.begin(), out.end());
+    }
+    std::vector<std::int16_t> expected = rampFrom(0, 300);
+    expected.insert(expected.end(), expected.begin(), expected.end());
+    const std::vector<std::int16_t> third = rampFrom(0, 100);
+    expected.insert(expected.end(), third.begin(), third.end());
+    EXPECT_EQ(played, expected);
+    EXPECT_EQ(stream.getPlayingOffset(), kx::Time::fromMicroseconds(100 * 125));
+}
+
+// Play, pause and stop after first use: play while paused resumes where it
+// paused, pause while stopped changes nothing, play after stop or after the
+// end starts from the beginning, even after a seek.
+TEST(StreamControl, PlayResumesOrStartsOverAsTheStateBeforeIt)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(400, {64});
+    const auto render = [&](std::size_t frames)
+    {
+        EXPECT_TRUE(waitFor([&] { return stream.buffered() >= frames || stream.ended(); }));
+        return asSamples(mixer.render(frames));
+    };
+    stream.pause();
+    EXPECT_EQ(stream.getStatus(), Status::Stopped);
+    stream.play();
+    EXPECT_EQ(render(30), rampFrom(0, 30));
+    stream.pause();
+    stream.play();
+    EXPECT_EQ(render(10), rampFrom(30, 10));
+    stream.setPlayingOffset(kx::Time::fromMicroseconds(200 * 125));
+    stream.stop();
+    EXPECT_EQ(stream.getPlayingOffset(), kx::Time::zero);
+    stream.play();
+    EXPECT_EQ(render(10), rampFrom(0, 10));
+    // Sought near the end, played out, then played again: from the start.
+    stream.setPlayingOffset(kx::Time::fromMicroseconds(390 * 125));
+    EXPECT_EQ(render(10), rampFrom(390, 10));
+    ASSERT_TRUE(waitFor([&] { return stream.ended(); }));
+    EXPECT_EQ(stream.getStatus(), Status::Stopped) << "the block of its last frame ends it";
+    stream.play();
+    EXPECT_EQ(render(10), rampFrom(0, 10));
+}
+
+// At twice the speed a stream of an odd length ends on its last frame, and
+// nothing after it is played: longer than the ring, it leaves older frames
+// in the ring's slots after its last one.
+TEST(StreamEnd, AFastStreamOfAnOddLengthEndsOnItsLastFrame)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::uint64_t total = 6001;
+    RampStream stream(total, {500});
+    stream.setPitch(2);
+    stream.play();
+    std::vector<std::int16_t> played;
+    while (stream.getStatus() == Status::Playing)
+    {
+        ASSERT_TRUE(waitFor([&] { return stream.buffered() >= 200 || stream.ended(); }));
+        const std::vector<std::int16_t> out = asSamples(mixer.render(100));
+        played.insert(played.end(), out.begin(), out.end());
+    }
+    std::vector<std::int16_t> expected;
+    for (std::uint64_t i = 0; i < total; i += 2)
+        expected.push_back(rampSample(i));
+    ASSERT_GE(played.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()));
+    EXPECT_EQ(std::count(played.begin() + static_cast<std::ptrdiff_t>(expected.size()),
+                         played.end(), std::int16_t{0}),
+              static_cast<std::ptrdiff_t>(played.size() - expected.size()));
+}
+
+// A stream that played, stopped and played again waits for its first frame
+// without counting that wait as an underrun.
+TEST(StreamStalls, TheWaitForTheFirstFrameAfterARestartIsNoUnderrun)
+{
+    CaptureMixer mixer(rate, 1);
+    RampStream stream(100, {100}, {1});
+    stream.play();
+    ASSERT_TRUE(waitFor([&] { return stream.ended(); }));
+    EXPECT_EQ(asSamples(mixer.render(100)), rampFrom(0, 100));
+    stream.stop();
+    stream.play(); // the worker waits at its next chunk: nothing to mix yet
+    ASSERT_TRUE(waitFor([&] { return stream.stalledOrEnded(); }));
+    EXPECT_EQ(asSamples(mixer.render(50)), std::vector<std::int16_t>(50, 0));
+    EXPECT_EQ(stream.getUnderrunCount(), 0u);
+    stream.release(1);
+    ASSERT_TRUE(waitFor([&] { return stream.ended(); }));
+    EXPECT_EQ(asSamples(mixer.render(10)), rampFrom(0, 10));
+}
+
+// A stream set up again: channels beyond 8 refused, the underruns counted afresh.
+class ReconfiguredStream : public RampStream
+{
+public:
+    using RampStream::RampStream;
+    void setUp(unsigned channels) { initialize(channels, rate); }
+};
+
+TEST(StreamSetup, SetUpAgainItCountsUnderrunsAfreshAndRefusesNineChannels)
+{
+    CaptureMixer mixer(rate, 1);
+    ReconfiguredStream stream(600, {100}, {2});
+    stream.play();
+    ASSERT_TRUE(waitFor([&] { return stream.stalledOrEnded(); }));
+    mixer.render(stream.buffered() + 50);
+    EXPECT_EQ(stream.getUnderrunCount(), 1u);
+    stream.release(1);
+    stream.setUp(1);
+    EXPECT_EQ(stream.getUnderrunCount(), 0u);
+    testsupport::ErrCapture errors;
+    stream.setUp(9);
+    EXPECT_EQ(stream.getChannelCount(), 0u);
+    EXPECT_NE(errors.text().find("Failed to set up the sound stream: 9 channels"),
+              std::string::npos)
+        << errors.text();
+}
+
+// A stream never set up: nothing to seek or play.
+class UnsetStream : public kx::SoundStream
+{
+protected:
+    bool onGetData(Chunk&) override { return false; }
+    void onSeek(kx::Time) override {}
+};
+
+TEST(StreamSetup, AStreamNeverSetUpIgnoresSeeksAndPlay)
+{
+    CaptureMixer mixer(rate, 1);
+    UnsetStream stream;
+    stream.setPlayingOffset(kx::Time::fromMicroseconds(500000));
+    stream.play();
+    EXPECT_EQ(stream.getStatus(), Status::Stopped);
+    EXPECT_EQ(stream.getPlayingOffset(), kx::Time::zero);
+    EXPECT_EQ(stream.getChannelCount(), 0u);
+}
+
 TEST(MusicErrors, AFileThatCannotBeReadIsRefusedWithOneLine)
 {
     CaptureMixer mixer(rate, 1);
@@ -357,6 +587,7 @@ TEST(MusicErrors, AFileThatCannotBeReadIsRefusedWithOneLine)
     EXPECT_FALSE(music.openFromFile("no-such-music.wav"));
     const std::string text = errors.text();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("\"no-such-music.wav\""), std::string::npos) << text;
     EXPECT_EQ(music.getDuration(), kx::Time::zero);
     music.play();
     EXPECT_EQ(music.getStatus(), Status::Stopped);
@@ -388,6 +619,33 @@ TEST(MusicErrors, AReadErrorWhilePlayingStopsTheMusicWithOneLineAfterTheGoodFram
     const std::string text = errors.text();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_NE(text.find("Failed to decode the music after frame 1000"), std::string::npos) << text;
+    music.stop();
+    std::remove(file.c_str());
+}
+
+// A looping music whose file fails to read ends too, rather than loop over
+// the error.
+TEST(MusicErrors, AReadErrorEndsALoopingMusicWithOneLine)
+{
+    CaptureMixer mixer(rate, 1);
+    const std::string file = writeRampWav("music-shrinks-looping.wav", 4000);
+    TestMusic music;
+    ASSERT_TRUE(music.openFromFile(file));
+    music.setLoop(true);
+    std::error_code error;
+    std::filesystem::resize_file(file, 44 + 2 * 1000 + 1, error);
+    if (error)
+        GTEST_SKIP() << "the open file cannot be shortened here: " << error.message();
+    testsupport::ErrCapture errors;
+    music.play();
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            mixer.render(100);
+            return music.getStatus() == Status::Stopped;
+        }));
+    const std::string text = errors.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     music.stop();
     std::remove(file.c_str());
 }

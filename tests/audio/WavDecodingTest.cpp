@@ -5,13 +5,16 @@
 #include "decoders/SoundSources.hpp"
 #include "decoders/WavDecoder.hpp"
 
+#include <kelmo/audio/Sound.hpp>
 #include <kelmo/audio/SoundBuffer.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -257,6 +260,34 @@ TEST(WavReadError, EndsTheInputAtTheLastWholeFrameAndIsReported)
     EXPECT_EQ(decoder.read(out, 4), 0u);
 }
 
+// A file that shrinks while it is read: the read that comes up short is an
+// error, and nothing more is read, even once the file has grown again.
+TEST(FileSource, AShortReadIsAnErrorAndEndsTheReading)
+{
+    // Larger than the stream's own buffer, so that the shrinking is seen.
+    const std::string path = "shrinking-source.bin";
+    const std::size_t size = 1 << 20;
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << std::string(size, 'a');
+    }
+    kx::priv::FileSoundSource source(path);
+    ASSERT_TRUE(source.isOpen());
+    EXPECT_EQ(source.size(), size);
+    std::vector<char> bytes(size);
+    EXPECT_EQ(source.read(bytes.data(), 40), 40u);
+    EXPECT_FALSE(source.error());
+    std::error_code error;
+    std::filesystem::resize_file(path, size / 2, error);
+    if (error)
+        GTEST_SKIP() << "the open file cannot be shortened here: " << error.message();
+    EXPECT_EQ(source.read(bytes.data(), size - 40), size / 2 - 40);
+    EXPECT_TRUE(source.error());
+    std::filesystem::resize_file(path, size, error);
+    EXPECT_EQ(source.read(bytes.data(), 10), 0u);
+    std::remove(path.c_str());
+}
+
 TEST(WavSeek, MovesToAFrameAndClampsAtTheEnd)
 {
     const std::vector<unsigned char> bytes = validWav();
@@ -271,6 +302,205 @@ TEST(WavSeek, MovesToAFrameAndClampsAtTheEnd)
     ASSERT_TRUE(decoder.seek(99));
     EXPECT_EQ(decoder.read(out, 1), 0u);
     EXPECT_FALSE(decoder.failed());
+}
+
+// Little-endian bytes, for the WAV files built below.
+void append16(std::vector<unsigned char>& b, unsigned v)
+{
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
+
+void append32(std::vector<unsigned char>& b, std::uint32_t v)
+{
+    append16(b, v & 0xFFFF);
+    append16(b, v >> 16);
+}
+
+// The fields of a format chunk; with an extension, the extensible format's.
+struct Format
+{
+    unsigned tag = 1;
+    unsigned channels = 1;
+    std::uint32_t rate = 8000;
+    unsigned bits = 16;
+    unsigned align = 0; // 0: channels * bits / 8
+    bool extensible = false;
+    unsigned extensionSize = 22;
+    unsigned validBits = 0;
+    unsigned subTag = 1;
+    bool knownSubFormat = true;
+};
+
+// A WAV of one format chunk and one data chunk holding `data`.
+std::vector<unsigned char> wavOf(const Format& f, const std::vector<unsigned char>& data)
+{
+    std::vector<unsigned char> fmt;
+    append16(fmt, f.extensible ? 0xFFFE : f.tag);
+    append16(fmt, f.channels);
+    append32(fmt, f.rate);
+    const unsigned align = f.align ? f.align : f.channels * f.bits / 8;
+    append32(fmt, f.rate * align);
+    append16(fmt, align);
+    append16(fmt, f.bits);
+    if (f.extensible)
+    {
+        append16(fmt, f.extensionSize);
+        append16(fmt, f.validBits);
+        append32(fmt, 0);
+        append16(fmt, f.subTag);
+        const unsigned char tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        fmt.insert(fmt.end(), std::begin(tail), std::end(tail));
+        if (!f.knownSubFormat)
+            fmt.back() ^= 1;
+    }
+    std::vector<unsigned char> b = {'R', 'I', 'F', 'F'};
+    append32(b, static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size()));
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    append32(b, static_cast<std::uint32_t>(fmt.size()));
+    b.insert(b.end(), fmt.begin(), fmt.end());
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    append32(b, static_cast<std::uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+std::vector<unsigned char> floatBytes(const std::vector<float>& values)
+{
+    std::vector<unsigned char> b;
+    for (float value : values)
+    {
+        std::uint32_t raw;
+        std::memcpy(&raw, &value, 4);
+        append32(b, raw);
+    }
+    return b;
+}
+
+TEST(FloatWav, NanIsSilenceAndFullScaleTheLargestSample)
+{
+    const std::vector<float> values = {std::nanf(""), 1.0f, -1.0f, 2.0f, 0.5f};
+    const struct
+    {
+        const char* name;
+        Format format;
+    } layouts[] = {{"plain", Format{3, 1, 8000, 32}},
+                   {"extensible", []
+                    {
+                        Format f{3, 1, 8000, 32};
+                        f.extensible = true;
+                        f.subTag = 3;
+                        return f;
+                    }()}};
+    for (const auto& layout : layouts)
+    {
+        const std::vector<unsigned char> bytes = wavOf(layout.format, floatBytes(values));
+        kx::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromMemory(bytes.data(), bytes.size())) << layout.name;
+        ASSERT_EQ(buffer.getSampleCount(), values.size()) << layout.name;
+        const std::vector<std::int16_t> expected = {0, 32767, -32768, 32767, 16384};
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.getSamples()))
+            << layout.name;
+    }
+}
+
+// Format chunks refused, each with one line naming why.
+TEST(HostileFormat, IsRefusedWithOneLineNamingWhy)
+{
+    const auto extensible = [](std::function<void(Format&)> change)
+    {
+        Format f;
+        f.extensible = true;
+        change(f);
+        return f;
+    };
+    const struct
+    {
+        const char* name;
+        Format format;
+        const char* reason;
+    } cases[] = {
+        {"short extension", extensible([](Format& f) { f.extensionSize = 10; }),
+         "extensible format chunk is shorter"},
+        {"unknown sub-format", extensible([](Format& f) { f.knownSubFormat = false; }),
+         "unknown sub-format"},
+        {"valid bits beyond the bits", extensible([](Format& f) { f.validBits = 24; }),
+         "more valid bits than bits per sample"},
+        {"rate too high", Format{1, 1, 800000, 16}, "sample rate 800000 is out of range"},
+        {"block larger than a frame", Format{1, 2, 8000, 16, 8}, "block size 8"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<unsigned char> bytes = wavOf(c.format, std::vector<unsigned char>(16));
+        kx::SoundBuffer buffer;
+        testsupport::ErrCapture errors;
+        EXPECT_FALSE(buffer.loadFromMemory(bytes.data(), bytes.size())) << c.name;
+        EXPECT_EQ(lineCount(errors.text()), 1) << c.name << ": " << errors.text();
+        EXPECT_NE(errors.text().find(c.reason), std::string::npos)
+            << c.name << ": " << errors.text();
+    }
+    // The same extensible format, whole and with its valid bits given, loads.
+    const std::vector<unsigned char> bytes =
+        wavOf(extensible([](Format& f) { f.validBits = 16; }), {0x10, 0x20});
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromMemory(bytes.data(), bytes.size()));
+    EXPECT_EQ(buffer.getSamples()[0], 0x2010);
+}
+
+TEST(SavedWav, MoreThanTwoChannelsAreWrittenInTheExtensibleFormatWithTheirSpeakers)
+{
+    const std::vector<std::int16_t> samples(6 * 10, 7);
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 6, 48000));
+    ASSERT_TRUE(buffer.saveToFile("saved-header.wav"));
+    const std::vector<char> file = readFile("saved-header.wav");
+    ASSERT_GE(file.size(), 68u);
+    const auto field = [&](std::size_t at, int bytes)
+    {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(file[at + i]);
+        return value;
+    };
+    EXPECT_EQ(field(16, 4), 40u);            // the format chunk's size
+    EXPECT_EQ(field(20, 2), 0xFFFEu);        // WAVE_FORMAT_EXTENSIBLE
+    EXPECT_EQ(field(28, 4), 48000u * 6 * 2); // bytes per second
+    EXPECT_EQ(field(40, 4), 0x3Fu);          // the first six speakers
+    EXPECT_EQ(field(44, 2), 1u);             // PCM
+    std::remove("saved-header.wav");
+}
+
+TEST(SavedWav, ASaveThatCannotBeWrittenFailsWithOneLine)
+{
+    const std::int16_t samples[2] = {1, 2};
+    kx::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples, 2, 1, 8000));
+    testsupport::ErrCapture errors;
+    EXPECT_FALSE(buffer.saveToFile("no-such-folder/sound.wav"));
+    EXPECT_EQ(lineCount(errors.text()), 1) << errors.text();
+    EXPECT_NE(errors.text().find("cannot be written"), std::string::npos) << errors.text();
+}
+
+TEST(BufferCopies, KeepTheSamplesAndRateAndAnAssignmentStopsTheSoundsOfTheOneAssignedOver)
+{
+    const std::int16_t first[4] = {1, 2, 3, 4}, second[2] = {9, 8};
+    kx::SoundBuffer a, b;
+    ASSERT_TRUE(a.loadFromSamples(first, 4, 2, 22050));
+    ASSERT_TRUE(b.loadFromSamples(second, 2, 1, 11025));
+    const kx::SoundBuffer copy(a);
+    EXPECT_EQ(copy.getSampleRate(), 22050u);
+    EXPECT_EQ(copy.getChannelCount(), 2u);
+    ASSERT_EQ(copy.getSampleCount(), 4u);
+    EXPECT_TRUE(std::equal(first, first + 4, copy.getSamples()));
+    kx::Sound sound(a);
+    sound.play();
+    a = b;
+    EXPECT_EQ(sound.getStatus(), kx::AudioSource::Status::Stopped);
+    EXPECT_EQ(sound.getBuffer(), nullptr);
+    EXPECT_EQ(a.getSampleRate(), 11025u);
+    EXPECT_EQ(a.getChannelCount(), 1u);
+    EXPECT_EQ(a.getSampleCount(), 2u);
 }
 
 struct SaveCase
@@ -308,17 +538,19 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SaveAndLoad,
 
 TEST(BufferFromSamples, CountsThatDoNotFitAreRefusedWithOneLine)
 {
-    const std::int16_t samples[6] = {};
+    const std::int16_t samples[18] = {};
     const struct
     {
         std::uint64_t count;
         unsigned channels, rate;
-    } refused[] = {{6, 0, 8000}, {6, 9, 8000}, {5, 2, 8000}, {6, 2, 0}};
+        const std::int16_t* data;
+    } refused[] = {{6, 0, 8000, samples}, {6, 9, 8000, samples},  {5, 2, 8000, samples},
+                   {6, 2, 0, samples},    {18, 9, 8000, samples}, {6, 2, 8000, nullptr}};
     for (const auto& c : refused)
     {
         kx::SoundBuffer buffer;
         testsupport::ErrCapture errors;
-        EXPECT_FALSE(buffer.loadFromSamples(samples, c.count, c.channels, c.rate));
+        EXPECT_FALSE(buffer.loadFromSamples(c.data, c.count, c.channels, c.rate));
         EXPECT_EQ(lineCount(errors.text()), 1) << errors.text();
     }
     kx::SoundBuffer empty;
@@ -327,6 +559,9 @@ TEST(BufferFromSamples, CountsThatDoNotFitAreRefusedWithOneLine)
     EXPECT_EQ(lineCount(errors.text()), 1);
     EXPECT_FALSE(empty.loadFromFile("no-such-sound.wav"));
     EXPECT_EQ(lineCount(errors.text()), 2);
+    EXPECT_NE(errors.text().find("Failed to open the sound file \"no-such-sound.wav\""),
+              std::string::npos)
+        << errors.text();
 }
 
 } // namespace

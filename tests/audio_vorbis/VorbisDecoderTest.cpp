@@ -74,7 +74,7 @@ TEST_P(VorbisReference, DecodesWhatTheReferenceDecoderDecodes)
 
 const ReferenceCase referenceCases[] = {
     {"stereo-44100", 2, 44100}, {"mono-22050", 1, 22050},  {"eight-48000", 8, 48000},
-    {"short-8000", 1, 8000},    {"noise-44100", 2, 44100},
+    {"short-8000", 1, 8000},    {"noise-44100", 2, 44100}, {"loud-44100", 1, 44100},
 };
 INSTANTIATE_TEST_SUITE_P(Files, VorbisReference, ::testing::ValuesIn(referenceCases),
                          [](const auto& info)

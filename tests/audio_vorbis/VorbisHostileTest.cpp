@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -218,8 +219,13 @@ TEST_P(VorbisSoundDamage, EndsTheSoundWithOneLineAndNoGarbage)
     EXPECT_EQ(errors.text(),
               std::string("Failed to decode Ogg Vorbis data, the sound ends here. Reason: ") +
                   c.reason + "\n");
-    // Once failed, the decoder gives nothing more.
+    // Once failed, the decoder gives nothing more; sought back to the start,
+    // it decodes again.
     EXPECT_EQ(decoder->read(frames.data(), 100), 0u);
+    ASSERT_TRUE(decoder->seek(0));
+    EXPECT_FALSE(decoder->failed());
+    ASSERT_EQ(decoder->read(frames.data(), 100), 100u);
+    EXPECT_TRUE(std::equal(frames.begin(), frames.begin() + 200, expected.begin()));
 }
 
 const SoundDamageCase soundDamageCases[] = {
@@ -242,6 +248,14 @@ const SoundDamageCase soundDamageCases[] = {
      {
          const PageSpan page = pagesOf(file)[pagesOf(file).size() / 2];
          file.erase(file.begin() + page.start, file.begin() + page.start + page.size);
+     },
+     "Ogg page out of sequence or of another stream"},
+    {"page_of_another_stream",
+     [](Bytes& file)
+     {
+         const PageSpan page = pagesOf(file)[pagesOf(file).size() / 2];
+         file[page.start + 14] ^= 1;
+         fixCrc(file, page);
      },
      "Ogg page out of sequence or of another stream"},
     {"garbage_between_pages",

@@ -478,7 +478,9 @@ TEST(HostileFonts, MadePairAdjustmentsKern)
         kx::Font loaded;
         ASSERT_TRUE(loaded.loadFromMemory(bytes.data(), bytes.size()));
         EXPECT_EQ(loaded.getKerning(U'A', U'V', 2048), -300.f);
+        EXPECT_EQ(loaded.getKerning(U'A', U'V', 2048), -300.f) << "asked again: beyond a byte";
         EXPECT_EQ(loaded.getKerning(U'V', U'A', 2048), 0.f);
+        EXPECT_EQ(loaded.getKerning(U'V', U'A', 2048), 0.f) << "asked again";
     }
 }
 

@@ -1,6 +1,7 @@
 // A sprite batch against the same sprites drawn one by one: the same pixels,
 // bit for bit, in one draw call per run of one texture, counted by the
 // stand-in's recording driver.
+#include "BatchTestSupport.hpp"
 #include "DrawTestSupport.hpp"
 
 #include <kelmo/graphics/Image.hpp>
@@ -20,6 +21,9 @@
 namespace
 {
 
+using batchtest::drawCallsOf;
+using batchtest::pixelsOf;
+
 constexpr unsigned targetSize = 96;
 
 // Texels that differ everywhere, with varying alpha, so any shift of a
@@ -36,17 +40,6 @@ kx::Image patternImage(std::uint8_t seed)
                                      static_cast<std::uint8_t>((x ^ y) * 16 + seed),
                                      static_cast<std::uint8_t>(96 + x * 8 + y)));
     return image;
-}
-
-std::size_t drawCallsOf(const std::function<void()>& action)
-{
-    standin::clearRecordedGlCalls();
-    standin::recordGlCalls(true);
-    action();
-    standin::recordGlCalls(false);
-    const std::size_t calls = standin::recordedGlCallCount("glDrawArrays");
-    standin::clearRecordedGlCalls();
-    return calls;
 }
 
 struct BatchCase
@@ -80,14 +73,6 @@ std::vector<kx::Sprite> makeSprites(const BatchCase& c, const kx::Texture& a, co
         sprites.push_back(sprite);
     }
     return sprites;
-}
-
-std::vector<std::uint8_t> pixelsOf(kx::RenderTexture& target)
-{
-    target.display();
-    const kx::Image image = target.getTexture().copyToImage();
-    const std::uint8_t* bytes = image.getPixelData();
-    return std::vector<std::uint8_t>(bytes, bytes + 4 * targetSize * targetSize);
 }
 
 class SpriteBatchDriver : public ::testing::TestWithParam<BatchCase>

@@ -39,6 +39,7 @@ TEST(EvdevJoystickKind, ControllersAreJoysticksAndOtherInputDevicesAreNot)
         {"wheel with only axes",
          describeDevice("Wheel", {{ABS_X, 0, 65535, 0}, {ABS_Y, 0, 255, 0}}, {}), true},
         {"extra buttons only", describeDevice("Pad", {}, {BTN_TRIGGER_HAPPY1}), true},
+        {"gamepad buttons only", describeDevice("Pad", {}, {BTN_SOUTH, BTN_EAST}), true},
         {"touchpad",
          describeDevice("Touchpad", {{ABS_X, 0, 1000, 0}, {ABS_Y, 0, 800, 0}},
                         {BTN_TOUCH, BTN_TOOL_FINGER, BTN_LEFT}),
@@ -89,6 +90,38 @@ TEST(EvdevJoystickMapping, AxesTakeTheirPreferredCodeAndButtonsTheOrderOfTheirCo
     EXPECT_TRUE(opened.connected);
     EXPECT_FLOAT_EQ(opened.axes[axisIndex(JoystickAxis::Z)], -100.f);
     EXPECT_FLOAT_EQ(opened.axes[axisIndex(JoystickAxis::R)], 100.f);
+}
+
+// Buttons from the first code that is no keyboard key (BTN_0 and on), and
+// of two axes for one of the library's, the preferred one alone: the other
+// moves nothing.
+TEST(EvdevJoystickMapping, MiscButtonsCountAndTheSecondChoiceAxisStaysUnmapped)
+{
+    auto recording = std::make_shared<Recording>();
+    recording->description = describeDevice(
+        "Box",
+        {{ABS_X, 0, 100, 50}, {ABS_Y, 0, 100, 50}, {ABS_Z, 0, 100, 50}, {ABS_THROTTLE, 0, 100, 50}},
+        {BTN_0, BTN_TRIGGER});
+    EvdevJoystick box = openRecording(recording);
+    EXPECT_EQ(box.getCapabilities().buttonCount, 2u);
+    recording->batches.push_back(
+        {event(EV_KEY, BTN_0, 1), event(EV_ABS, ABS_THROTTLE, 100), event(EV_SYN, SYN_REPORT, 0)});
+    const JoystickState state = box.update();
+    EXPECT_TRUE(state.buttons[0]);  // BTN_0, the lowest code
+    EXPECT_FALSE(state.buttons[1]); // BTN_TRIGGER
+    EXPECT_FLOAT_EQ(state.axes[axisIndex(JoystickAxis::Z)], 0.f);
+}
+
+// An axis whose range has no width reads 0, not a division by zero.
+TEST(EvdevJoystickMapping, AnAxisOfNoRangeReadsZero)
+{
+    auto recording = std::make_shared<Recording>();
+    recording->description =
+        describeDevice("Flat", {{ABS_X, 0, 100, 50}, {ABS_Y, 0, 100, 50}, {ABS_Z, 7, 7, 7}}, {});
+    EvdevJoystick flat = openRecording(recording);
+    EXPECT_EQ(flat.update().axes[axisIndex(JoystickAxis::Z)], 0.f);
+    recording->batches.push_back({event(EV_ABS, ABS_Z, 9), event(EV_SYN, SYN_REPORT, 0)});
+    EXPECT_EQ(flat.update().axes[axisIndex(JoystickAxis::Z)], 0.f);
 }
 
 TEST(EvdevJoystickMapping, NoMoreButtonsThanTheLibraryTracks)
@@ -303,6 +336,9 @@ TEST_F(DeviceFolder, JoysticksTakeIdentifiersInTheOrderOfTheirNodesAndOtherNodes
     failures[unreadable] = EACCES;
     const std::string secondUnreadable = node("event8");
     failures[secondUnreadable] = EACCES;
+    // Nodes that vanish while being looked at are no failure worth a line.
+    failures[node("event5")] = ENOENT;
+    failures[node("event6")] = ENODEV;
 
     ErrCapture errors;
     JoystickDevices& devices = JoystickDevices::getInstance();
@@ -327,6 +363,33 @@ TEST_F(DeviceFolder, JoysticksTakeIdentifiersInTheOrderOfTheirNodesAndOtherNodes
     for (int i = 0; i < 10; ++i)
         devices.isConnected(3);
     EXPECT_EQ(opens[folder + "/event3"], opensBefore);
+}
+
+// A joystick whose device cannot be read when it is opened frees its
+// identifier: it reads disconnected rather than connected and unusable.
+TEST_F(DeviceFolder, AJoystickThatFailsToOpenFreesItsIdentifier)
+{
+    const EvdevDescription pad = gamepad();
+    const std::string path = node("event0", &pad);
+    JoystickDevices& devices = JoystickDevices::getInstance();
+    ASSERT_TRUE(devices.isConnected(0));
+    recordings[path]->describeFails = true;
+    JoystickImpl joystick;
+    EXPECT_FALSE(joystick.open(0));
+    EXPECT_FALSE(devices.isConnected(0));
+}
+
+// Closing a joystick closes its device at once.
+TEST_F(DeviceFolder, AClosedJoysticksDeviceIsClosed)
+{
+    const EvdevDescription pad = gamepad();
+    const std::string path = node("event0", &pad);
+    ASSERT_TRUE(JoystickDevices::getInstance().isConnected(0));
+    JoystickImpl joystick;
+    ASSERT_TRUE(joystick.open(0));
+    EXPECT_EQ(recordings[path].use_count(), 2); // the test's and the open device's
+    joystick.close();
+    EXPECT_EQ(recordings[path].use_count(), 1);
 }
 
 TEST_F(DeviceFolder, AJoystickPluggedInOrOutIsNoticed)

@@ -72,6 +72,7 @@ struct Recording
     EvdevDescription description;
     std::deque<std::vector<input_event>> batches;
     bool goneAfterBatches = false;
+    bool describeFails = false; // as a device unplugged after it was found
     int describeCalls = 0;
 };
 
@@ -85,7 +86,7 @@ public:
     {
         ++recording->describeCalls;
         description = recording->description;
-        return true;
+        return !recording->describeFails;
     }
     ReadResult read(std::vector<input_event>& events) override
     {

@@ -20,6 +20,14 @@ run need the whole suite again. --timeout (default 60) is the
 limit for each test: a test that hangs, as one does when an unlock is dropped,
 is stopped then and counts as noticing the change.
 
+Each line is built and tested in the build folder given, so a backend's
+lines run in a build of that backend: the stand-in build for the Win32 and
+portable lines, an X11 build for window/x11/, window/linux/ and system/posix/
+(mutate.py build/x11 '^window/(x11|linux)/|^system/posix/'), an X11 build with
+-DKELMO_X11_CONTEXT=egl for window/egl/. A line of a file the build does not
+compile is reported as SURVIVED, so give such a filter. The X11 tests start
+X servers of their own (tests/x11/with_private_x.sh).
+
 Lines starting with "#" are skipped, among them the changes judged equivalent
 ("# equivalent: ..."), which are kept in mutations.txt with their reason.
 """

@@ -127,6 +127,29 @@ TEST(X11Cursor, ACustomCursorShowsItsPixelsAndHotspotAndGoesBackWhenDestroyed)
     EXPECT_TRUE(pointed.shows(before));
 }
 
+// Hidden, the cursor over the window shows no pixel; shown again, the one it
+// had.
+TEST(X11Cursor, AHiddenCursorShowsNothing)
+{
+    PointedWindow pointed;
+    ASSERT_TRUE(pointed.viewable);
+    if (!pointed.hasFixes)
+        GTEST_SKIP() << "the display has no XFixes";
+    const CursorPicture before = currentCursor(pointed.test.display);
+    pointed.window.setMouseCursorVisible(false);
+    EXPECT_TRUE(pumpUntil(pointed.window, pointed.events,
+                          [&]
+                          {
+                              const CursorPicture now = currentCursor(pointed.test.display);
+                              for (unsigned long pixel : now.pixels)
+                                  if (pixel >> 24 != 0)
+                                      return false;
+                              return !now.pixels.empty();
+                          }));
+    pointed.window.setMouseCursorVisible(true);
+    EXPECT_TRUE(pointed.shows(before));
+}
+
 TEST(X11Cursor, EachSystemCursorIsTheCursorFontsShape)
 {
     struct Case

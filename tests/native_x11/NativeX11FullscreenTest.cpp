@@ -9,6 +9,7 @@
 
 #include <ErrCapture.hpp>
 
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -83,6 +84,52 @@ struct TestOutput
         return id != 0 && failed == 0;
     }
 
+    // The rate of the output's current mode, read afresh.
+    double currentRate() const
+    {
+        XRRScreenResources* now = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+        XRROutputInfo* info = XRRGetOutputInfo(display, now, output);
+        double rate = 0;
+        if (info && info->crtc)
+        {
+            XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, now, info->crtc);
+            for (int m = 0; m < now->nmode; ++m)
+                if (now->modes[m].id == crtc->mode)
+                    rate = double(now->modes[m].dotClock) /
+                           (double(now->modes[m].hTotal) * now->modes[m].vTotal);
+            XRRFreeCrtcInfo(crtc);
+        }
+        if (info)
+            XRRFreeOutputInfo(info);
+        XRRFreeScreenResources(now);
+        return rate;
+    }
+
+    // Adds an interlaced mode of that size; false where the server refuses.
+    bool addInterlacedMode(unsigned width, unsigned height)
+    {
+        XRRModeInfo mode{};
+        std::string name = std::to_string(width) + "x" + std::to_string(height) + "i";
+        mode.width = width;
+        mode.height = height;
+        mode.hTotal = width + 160;
+        mode.vTotal = height + 30;
+        mode.dotClock = 60ul * mode.hTotal * mode.vTotal;
+        mode.hSyncStart = width + 48;
+        mode.hSyncEnd = width + 80;
+        mode.vSyncStart = height + 3;
+        mode.vSyncEnd = height + 9;
+        mode.modeFlags = RR_Interlace;
+        mode.name = const_cast<char*>(name.c_str());
+        mode.nameLength = static_cast<unsigned>(name.size());
+        const RRMode id = XRRCreateMode(display, DefaultRootWindow(display), &mode);
+        XSync(display, False);
+        if (id != 0)
+            XRRAddOutputMode(display, output, id);
+        XSync(display, False);
+        return id != 0;
+    }
+
     // The sizes of the output's modes as the server lists them, repeats kept.
     std::vector<kx::Vector2u> modeSizes() const
     {
@@ -130,6 +177,26 @@ TEST(X11Fullscreen, AtTheDesktopModeCoversTheScreen)
     XWindowAttributes attributes{};
     XGetWindowAttributes(test.display, handle, &attributes);
     EXPECT_TRUE(attributes.override_redirect);
+    // No title bar or border on a fullscreen window.
+    unsigned long count = 0;
+    const std::vector<unsigned char> motif =
+        test.property(handle, "_MOTIF_WM_HINTS", nullptr, &count);
+    ASSERT_EQ(count, 5u);
+    EXPECT_EQ(reinterpret_cast<const unsigned long*>(motif.data())[2], 0u);
+}
+
+// No title bar or border, whatever else the style asks for.
+TEST(X11Fullscreen, HasNoDecorationsWhateverTheStyle)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode::getDesktopMode(), "full",
+                      kx::Style::Fullscreen | kx::Style::Default);
+    ASSERT_TRUE(window.isOpen());
+    unsigned long count = 0;
+    const std::vector<unsigned char> motif =
+        test.property(window.getSystemHandle(), "_MOTIF_WM_HINTS", nullptr, &count);
+    ASSERT_EQ(count, 5u);
+    EXPECT_EQ(reinterpret_cast<const unsigned long*>(motif.data())[2], 0u);
 }
 
 TEST(X11Fullscreen, RefusedRequestsOpenNormalWindows)
@@ -155,6 +222,17 @@ TEST(X11Fullscreen, RefusedRequestsOpenNormalWindows)
         XGetWindowAttributes(test.display, window.getSystemHandle(), &attributes);
         EXPECT_FALSE(attributes.override_redirect);
         EXPECT_FALSE(test.property(window.getSystemHandle(), "_NET_WM_STATE").size());
+        // A normal window of the default style: decorated and resizable.
+        unsigned long count = 0;
+        const std::vector<unsigned char> motif =
+            test.property(window.getSystemHandle(), "_MOTIF_WM_HINTS", nullptr, &count);
+        ASSERT_EQ(count, 5u);
+        EXPECT_EQ(reinterpret_cast<const unsigned long*>(motif.data())[2],
+                  2u | 4u | 8u | 16u | 32u | 64u);
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_NE(XGetWMNormalHints(test.display, window.getSystemHandle(), &hints, &supplied), 0);
+        EXPECT_FALSE(hints.flags & PMaxSize);
     }
 }
 
@@ -245,5 +323,20 @@ TEST(X11Fullscreen, ModesAreTheOutputsSizesAtTheScreensDepth)
     for (const Case& c : cases)
         EXPECT_EQ(c.mode.isValid(), c.valid)
             << c.mode.width << " x " << c.mode.height << " x " << c.mode.bitsPerPixel;
+}
+// Of the modes of the size asked for, the one of the highest rate; an
+// interlaced mode is no fullscreen mode.
+TEST(X11Fullscreen, TheHighestRateOfTheSizeAndNoInterlacedMode)
+{
+    TestDisplay test;
+    TestOutput output(test.display);
+    if (output.output == 0 || !output.addMode(800, 600, 50) || !output.addMode(800, 600, 85) ||
+        !output.addMode(800, 600, 70) || !output.addInterlacedMode(720, 400))
+        GTEST_SKIP() << "the X server does not take a new mode";
+    for (const kx::VideoMode& mode : kx::VideoMode::getFullscreenModes())
+        EXPECT_NE(kx::Vector2u(mode.width, mode.height), kx::Vector2u(720, 400));
+    kx::Window window(kx::VideoMode(800, 600, 32), "rate", kx::Style::Fullscreen);
+    ASSERT_EQ(output.currentSize(), kx::Vector2u(800, 600));
+    EXPECT_NEAR(output.currentRate(), 85.0, 0.5);
 }
 } // namespace

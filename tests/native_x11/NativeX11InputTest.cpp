@@ -6,6 +6,9 @@
 
 #include "NativeX11Support.hpp"
 
+#include "x11/Display.hpp"
+
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -234,6 +237,9 @@ TEST(X11Input, ButtonsWheelsAndCrossings)
         }
         EXPECT_EQ(event.mouseWheelScroll.wheel, c.wheel) << c.button;
         EXPECT_EQ(event.mouseWheelScroll.delta, c.delta) << c.button;
+        EXPECT_EQ(kx::Vector2i(event.mouseWheelScroll.x, event.mouseWheelScroll.y),
+                  kx::Vector2i(40, 30))
+            << c.button;
         const kx::Event* stepped = findEvent(input.events, kx::EventType::MouseWheelStepped);
         EXPECT_EQ(stepped != nullptr, c.wheel == kx::MouseWheel::Vertical) << c.button;
         if (stepped)
@@ -241,6 +247,22 @@ TEST(X11Input, ButtonsWheelsAndCrossings)
             EXPECT_EQ(stepped->mouseWheel.delta, c.delta > 0 ? 1 : -1);
         }
     }
+    // One notch a click of the wheel, none for the button's release: a click
+    // of the left button afterwards marks the end.
+    input.events.clear();
+    for (unsigned button : {4u, 1u})
+    {
+        XTestFakeButtonEvent(display, button, True, 0);
+        XTestFakeButtonEvent(display, button, False, 0);
+    }
+    XSync(display, False);
+    ASSERT_TRUE(pumpUntil(input.window, input.events,
+                          [&]
+                          { return findEvent(input.events, kx::EventType::MouseButtonReleased); }));
+    std::size_t notches = 0;
+    for (const kx::Event& event : input.events)
+        notches += event.type == kx::EventType::MouseWheelScrolled;
+    EXPECT_EQ(notches, 1u);
     input.events.clear();
     kx::Mouse::setPosition(kx::Vector2i(500, 400));
     ASSERT_TRUE(pumpUntil(input.window, input.events,
@@ -254,6 +276,40 @@ TEST(X11Input, RealTimeStateFollowsTheServer)
 {
     FocusedWindow input;
     Display* display = input.test.display;
+    // Keys in each byte of the server's key map, the last of each run of
+    // keys among them.
+    struct KeyCase
+    {
+        KeySym symbol;
+        kx::Key key;
+    };
+    const KeyCase keys[] = {{XK_a, kx::Key::A},         {XK_z, kx::Key::Z},
+                            {XK_9, kx::Key::Num9},      {XK_Escape, kx::Key::Escape},
+                            {XK_space, kx::Key::Space}, {XK_F12, kx::Key::F12}};
+    for (const KeyCase& c : keys)
+    {
+        const KeyCode code = XKeysymToKeycode(display, c.symbol);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XSync(display, False);
+        EXPECT_TRUE(kx::Keyboard::isKeyPressed(c.key)) << c.symbol;
+        XTestFakeKeyEvent(display, code, False, 0);
+        XSync(display, False);
+        EXPECT_FALSE(kx::Keyboard::isKeyPressed(c.key)) << c.symbol;
+    }
+    for (unsigned button : {2u, 3u})
+    {
+        const kx::MouseButton which =
+            button == 2 ? kx::MouseButton::Middle : kx::MouseButton::Right;
+        const kx::MouseButton other =
+            button == 2 ? kx::MouseButton::Right : kx::MouseButton::Middle;
+        XTestFakeButtonEvent(display, button, True, 0);
+        XSync(display, False);
+        EXPECT_TRUE(kx::Mouse::isButtonPressed(which)) << button;
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(other)) << button;
+        XTestFakeButtonEvent(display, button, False, 0);
+        XSync(display, False);
+        EXPECT_FALSE(kx::Mouse::isButtonPressed(which)) << button;
+    }
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_R);
     XTestFakeKeyEvent(display, shift, True, 0);
     XTestFakeButtonEvent(display, 1, True, 0);
@@ -422,12 +478,43 @@ TEST(X11Input, ActiveLayoutAndDeadKeys)
     }
     XSync(display, False);
     const bool released = input.waitForReleases(3);
+    const std::vector<kx::Event> typed = input.events;
+    // AltGr, the third level's shift there, is the right Alt, as a key and
+    // in the real-time state.
+    const KeyCode altGr = XKeysymToKeycode(fresh.display, XK_ISO_Level3_Shift);
+    input.events.clear();
+    XTestFakeKeyEvent(display, altGr, True, 0);
+    XSync(display, False);
+    const bool altGrPressed =
+        pumpUntil(input.window, input.events,
+                  [&] { return findEvent(input.events, kx::EventType::KeyPressed); });
+    const bool altGrHeld = kx::Keyboard::isKeyPressed(kx::Key::RightAlt);
+    const kx::Event* altGrEvent = findEvent(input.events, kx::EventType::KeyPressed);
+    const kx::Key altGrKey = altGrEvent ? altGrEvent->key.code : kx::Key::Unknown;
+    XTestFakeKeyEvent(display, altGr, False, 0);
+    XSync(display, False);
     std::system("setxkbmap -layout us");
+    EXPECT_TRUE(altGrPressed && altGrHeld);
+    EXPECT_EQ(altGrKey, kx::Key::RightAlt);
+    input.events = typed;
     ASSERT_TRUE(released);
     const kx::Event* first = findEvent(input.events, kx::EventType::KeyPressed);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->key.code, kx::Key::Y);
     EXPECT_EQ(input.text(), U"y\u00e9");
+    // One press for each of the three keys, the one that ends the
+    // composition too; the composed text the input method hands over is no
+    // key of its own.
+    std::size_t presses = 0;
+    kx::Key last = kx::Key::Unknown;
+    for (const kx::Event& event : input.events)
+        if (event.type == kx::EventType::KeyPressed)
+        {
+            ++presses;
+            last = event.key.code;
+        }
+    EXPECT_EQ(presses, 3u);
+    EXPECT_EQ(last, kx::Key::E);
 }
 
 TEST(X11WindowManager, DeleteRequestGivesClosed)
@@ -543,6 +630,11 @@ TEST(X11Input, AGrabbedPointerStaysInTheWindowWhileItHasTheFocus)
         bool confined;
     };
     const Step steps[] = {
+        {"focus elsewhere first", [&] { focusOn(other, kx::EventType::FocusLost); }, false},
+        {"grabbed without the focus", [&] { window.setMouseCursorGrabbed(true); }, false},
+        {"focus back first", [&] { focusOn(window.getSystemHandle(), kx::EventType::FocusGained); },
+         true},
+        {"let go first", [&] { window.setMouseCursorGrabbed(false); }, false},
         {"grabbed", [&] { window.setMouseCursorGrabbed(true); }, true},
         {"focus elsewhere", [&] { focusOn(other, kx::EventType::FocusLost); }, false},
         {"focus back", [&] { focusOn(window.getSystemHandle(), kx::EventType::FocusGained); },
@@ -579,5 +671,216 @@ TEST(X11Input, AGrabbedPointerStaysInTheWindowWhileItHasTheFocus)
     }
     XDestroyWindow(test.display, other);
     XSync(test.display, False);
+}
+// The grab keeps the pointer in the window, not the program's other windows
+// from their events: one over it still hears the pointer move.
+TEST(X11Input, AWindowOverAGrabbingOneStillGetsThePointer)
+{
+    FocusedWindow focused;
+    ASSERT_TRUE(focused.viewable && focused.focused);
+    TestDisplay& test = focused.test;
+    // Centred too, so over the focused window's middle, and made later, so
+    // above it.
+    kx::Window over(kx::VideoMode(40, 30, 32), "over");
+    std::vector<kx::Event> overEvents;
+    ASSERT_TRUE(pumpUntil(over, overEvents,
+                          [&]
+                          {
+                              XWindowAttributes attributes{};
+                              XGetWindowAttributes(test.display, over.getSystemHandle(),
+                                                   &attributes);
+                              return attributes.map_state == IsViewable;
+                          }));
+    focused.window.setMouseCursorGrabbed(true);
+    const kx::Vector2i middle = over.getPosition() + kx::Vector2i(20, 15);
+    overEvents.clear();
+    EXPECT_TRUE(pumpUntil(over, overEvents,
+                          [&]
+                          {
+                              XTestFakeMotionEvent(test.display, -1, middle.x, middle.y, 0);
+                              XSync(test.display, False);
+                              return findEvent(overEvents, kx::EventType::MouseMoved) != nullptr;
+                          }));
+    focused.window.setMouseCursorGrabbed(false);
+}
+// Another program's grab moves the pointer and the keyboard away for a while
+// (crossings and focus changes of mode NotifyGrab and NotifyUngrab): for the
+// window nothing happened.
+TEST(X11Input, AnotherProgramsGrabIsNoCrossingNorFocusChange)
+{
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    Display* display = input.test.display;
+    const kx::Vector2i origin = input.window.getPosition();
+    XTestFakeMotionEvent(display, -1, origin.x + 30, origin.y + 20, 0);
+    XSync(display, False);
+    ASSERT_TRUE(pumpUntil(input.window, input.events,
+                          [&] { return findEvent(input.events, kx::EventType::MouseMoved); }));
+    input.events.clear();
+    const Window root = DefaultRootWindow(display);
+    ASSERT_EQ(XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                           None, None, CurrentTime),
+              GrabSuccess);
+    ASSERT_EQ(XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XSync(display, False);
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    // A key typed afterwards marks the end of what the grab sent.
+    input.pressAndRelease(XK_k);
+    ASSERT_TRUE(input.waitForReleases(1));
+    for (kx::EventType type : {kx::EventType::MouseLeft, kx::EventType::MouseEntered,
+                               kx::EventType::FocusLost, kx::EventType::FocusGained})
+        EXPECT_EQ(findEvent(input.events, type), nullptr) << static_cast<int>(type);
+}
+
+// A key held when the focus went and let go elsewhere is pressed anew when
+// typed again, with key repeat off too.
+TEST(X11Input, AKeyLetGoElsewhereIsNoRepeatWhenPressedAgain)
+{
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    input.window.setKeyRepeatEnabled(false);
+    Display* display = input.test.display;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window other =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, other);
+    const KeyCode code = XKeysymToKeycode(display, XK_m);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XSync(display, False);
+    ASSERT_TRUE(pumpUntil(input.window, input.events,
+                          [&] { return findEvent(input.events, kx::EventType::KeyPressed); }));
+    XSetInputFocus(display, other, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(pumpUntil(input.window, input.events,
+                          [&] { return findEvent(input.events, kx::EventType::FocusLost); }));
+    XTestFakeKeyEvent(display, code, False, 0);
+    XSetInputFocus(display, input.window.getSystemHandle(), RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(pumpUntil(input.window, input.events,
+                          [&] { return findEvent(input.events, kx::EventType::FocusGained); }));
+    input.events.clear();
+    input.pressAndRelease(XK_m);
+    ASSERT_TRUE(input.waitForReleases(1));
+    const kx::Event* pressed = findEvent(input.events, kx::EventType::KeyPressed);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->key.code, kx::Key::M);
+    // Typed again after its release, it is pressed again too.
+    input.events.clear();
+    input.pressAndRelease(XK_m);
+    ASSERT_TRUE(input.waitForReleases(1));
+    EXPECT_NE(findEvent(input.events, kx::EventType::KeyPressed), nullptr);
+    XDestroyWindow(display, other);
+    XSync(display, False);
+}
+// Each modifier's own press reports it held, its release not; a key typed
+// with it held reports it.
+TEST(X11Input, ModifiersAreReportedWithTheirOwnKeysAndOthers)
+{
+    struct Case
+    {
+        KeySym symbol;
+        kx::Key key;
+        bool kx::Event::KeyEvent::*flag;
+    };
+    const Case cases[] = {
+        {XK_Alt_L, kx::Key::LeftAlt, &kx::Event::KeyEvent::alt},
+        {XK_Control_L, kx::Key::LeftControl, &kx::Event::KeyEvent::control},
+        {XK_Shift_L, kx::Key::LeftShift, &kx::Event::KeyEvent::shift},
+        {XK_Super_L, kx::Key::LeftSystem, &kx::Event::KeyEvent::system},
+    };
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    Display* display = input.test.display;
+    for (const Case& c : cases)
+    {
+        input.events.clear();
+        const KeyCode modifier = XKeysymToKeycode(display, c.symbol);
+        ASSERT_NE(modifier, 0) << c.symbol;
+        XTestFakeKeyEvent(display, modifier, True, 0);
+        input.pressAndRelease(XK_g);
+        XTestFakeKeyEvent(display, modifier, False, 0);
+        XSync(display, False);
+        ASSERT_TRUE(input.waitForReleases(2)) << c.symbol;
+        const kx::Event* own = nullptr;
+        const kx::Event* typed = nullptr;
+        const kx::Event* letGo = nullptr;
+        for (const kx::Event& event : input.events)
+        {
+            if (event.type == kx::EventType::KeyPressed && event.key.code == c.key)
+                own = &event;
+            if (event.type == kx::EventType::KeyPressed && event.key.code == kx::Key::G)
+                typed = &event;
+            if (event.type == kx::EventType::KeyReleased && event.key.code == c.key)
+                letGo = &event;
+        }
+        ASSERT_TRUE(own && typed && letGo) << c.symbol;
+        EXPECT_TRUE(own->key.*c.flag) << c.symbol;
+        EXPECT_TRUE(typed->key.*c.flag) << c.symbol;
+        EXPECT_FALSE(letGo->key.*c.flag) << c.symbol;
+        for (const Case& other : cases)
+            if (other.flag != c.flag)
+            {
+                EXPECT_FALSE(typed->key.*other.flag) << c.symbol << " " << other.symbol;
+            }
+    }
+}
+
+// Where the server sends a release before each repeated press (without
+// XKB's detectable auto-repeat, turned off here on the library's connection),
+// the releases between repeats are dropped; a key typed twice still gives two.
+TEST(X11Input, RepeatReleasesAreDroppedWithoutDetectableAutoRepeat)
+{
+    FocusedWindow input;
+    ASSERT_TRUE(input.viewable && input.focused);
+    Display* display = input.test.display;
+    // The library asks for detectable auto-repeat on its connection.
+    Bool supported = False;
+    ASSERT_TRUE(XkbGetDetectableAutoRepeat(kx::priv::x11::display(), &supported));
+    EXPECT_TRUE(supported);
+    XkbSetDetectableAutoRepeat(kx::priv::x11::display(), False, &supported);
+    auto count = [&](kx::EventType type)
+    {
+        std::size_t found = 0;
+        for (const kx::Event& event : input.events)
+            found += event.type == type;
+        return found;
+    };
+    const KeyCode code = XKeysymToKeycode(display, XK_x);
+    XSelectInput(display, input.window.getSystemHandle(), KeyPressMask);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XSync(display, False);
+    int serverPresses = 0;
+    const bool repeated = pumpUntil(input.window, input.events,
+                                    [&]
+                                    {
+                                        while (XPending(display))
+                                        {
+                                            XEvent event;
+                                            XNextEvent(display, &event);
+                                            serverPresses += event.type == KeyPress;
+                                        }
+                                        return serverPresses >= 3;
+                                    });
+    XTestFakeKeyEvent(display, code, False, 0);
+    XSync(display, False);
+    const bool released = input.waitForReleases(1);
+    EXPECT_TRUE(repeated && released);
+    EXPECT_GE(count(kx::EventType::KeyPressed), 3u);
+    EXPECT_EQ(count(kx::EventType::KeyReleased), 1u);
+    // Typed twice, a few milliseconds apart, all queued before it is read.
+    input.events.clear();
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 5);
+    XTestFakeKeyEvent(display, code, True, 5);
+    XTestFakeKeyEvent(display, code, False, 5);
+    XSync(display, False);
+    EXPECT_TRUE(input.waitForReleases(2));
+    EXPECT_EQ(count(kx::EventType::KeyPressed), 2u);
+    XkbSetDetectableAutoRepeat(kx::priv::x11::display(), True, &supported);
 }
 } // namespace

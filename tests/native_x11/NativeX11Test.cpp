@@ -4,6 +4,14 @@
 
 #include "NativeX11Support.hpp"
 
+#include "Backend.hpp"
+#include "GlContext.hpp"
+#include "WindowImpl.hpp"
+#include "x11/ContextConfig.hpp"
+#include "x11/Display.hpp"
+
+#include <ErrCapture.hpp>
+
 #include <kelmo/Config.hpp>
 #include <kelmo/window/StandaloneContext.hpp>
 
@@ -20,6 +28,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #ifndef GL_CONTEXT_PROFILE_MASK
 #define GL_CONTEXT_PROFILE_MASK 0x9126
@@ -198,6 +208,17 @@ TEST(X11Window, TitleIconAndProtocolsAreSet)
     const std::vector<unsigned char> name = test.property(handle, "_NET_WM_NAME");
     EXPECT_EQ(std::string(name.begin(), name.end()), title);
 
+    // The older property too, for window managers without the extended hints.
+    XTextProperty oldName{};
+    ASSERT_NE(XGetWMName(test.display, handle, &oldName), 0);
+    char** list = nullptr;
+    int listed = 0;
+    ASSERT_EQ(Xutf8TextPropertyToTextList(test.display, &oldName, &list, &listed), Success);
+    ASSERT_EQ(listed, 1);
+    EXPECT_EQ(std::string(list[0]), title);
+    XFreeStringList(list);
+    XFree(oldName.value);
+
     const std::uint8_t pixels[2 * 1 * 4] = {255, 0, 0, 128, 0, 0, 255, 255};
     window.setIcon(2, 1, pixels);
     unsigned long count = 0;
@@ -209,14 +230,34 @@ TEST(X11Window, TitleIconAndProtocolsAreSet)
     // ARGB; Xlib widens each 32-bit item to a long with its sign.
     EXPECT_EQ(longs[2] & 0xFFFFFFFFu, 0x80FF0000u);
     EXPECT_EQ(longs[3] & 0xFFFFFFFFu, 0xFF0000FFu);
+    // An icon of no pixels is refused with a line; the icon stays.
+    {
+        testsupport::ErrCapture err;
+        window.setIcon(0, 0, pixels);
+        EXPECT_EQ(err.text(), "Failed to set the window's icon\n");
+    }
+    test.property(handle, "_NET_WM_ICON", nullptr, &count);
+    EXPECT_EQ(count, 4u);
 
     Atom* protocols = nullptr;
     int protocolCount = 0;
     ASSERT_NE(XGetWMProtocols(test.display, handle, &protocols, &protocolCount), 0);
-    std::vector<Atom> listed(protocols, protocols + protocolCount);
+    std::vector<Atom> announced(protocols, protocols + protocolCount);
     XFree(protocols);
-    EXPECT_NE(std::find(listed.begin(), listed.end(), test.atom("WM_DELETE_WINDOW")), listed.end());
-    EXPECT_NE(std::find(listed.begin(), listed.end(), test.atom("_NET_WM_PING")), listed.end());
+    EXPECT_NE(std::find(announced.begin(), announced.end(), test.atom("WM_DELETE_WINDOW")),
+              announced.end());
+    EXPECT_NE(std::find(announced.begin(), announced.end(), test.atom("_NET_WM_PING")),
+              announced.end());
+
+    // The process, so that a window manager can end one that stops answering.
+    const std::vector<unsigned char> pid = test.property(handle, "_NET_WM_PID", nullptr, &count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(*reinterpret_cast<const long*>(pid.data()), static_cast<long>(getpid()));
+    // The window takes the keyboard focus from the window manager.
+    XWMHints* hints = XGetWMHints(test.display, handle);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE((hints->flags & InputHint) && hints->input == True);
+    XFree(hints);
 }
 
 TEST(X11Window, StylesBecomeSizeHintsAndDecorations)
@@ -226,15 +267,17 @@ TEST(X11Window, StylesBecomeSizeHintsAndDecorations)
         std::uint32_t style;
         bool fixedSize;
         unsigned long decorations;
-        bool closes;
+        unsigned long functions;
     };
     // Motif decorations: border 2, resize handles 4, title 8, menu 16,
-    // minimise 32, maximise 64; the close function is 32.
+    // minimise 32, maximise 64; functions: resize 2, move 4, minimise 8,
+    // maximise 16, close 32.
     const Case cases[] = {
-        {kx::Style::Default, false, 2 | 4 | 8 | 16 | 32 | 64, true},
-        {kx::Style::Titlebar | kx::Style::Close, true, 2 | 8 | 16 | 32, true},
-        {kx::Style::Titlebar, true, 2 | 8 | 16 | 32, false},
-        {0u, true, 0, false}, // Style::None, which Xlib's None macro hides here
+        {kx::Style::Default, false, 2 | 4 | 8 | 16 | 32 | 64, 2 | 4 | 8 | 16 | 32},
+        {kx::Style::Titlebar | kx::Style::Close, true, 2 | 8 | 16 | 32, 4 | 8 | 32},
+        {kx::Style::Titlebar, true, 2 | 8 | 16 | 32, 4 | 8},
+        {kx::Style::Resize, false, 4 | 64, 2 | 4 | 8 | 16},
+        {0u, true, 0, 4 | 8}, // Style::None, which Xlib's None macro hides here
     };
     TestDisplay test;
     for (const Case& c : cases)
@@ -254,7 +297,16 @@ TEST(X11Window, StylesBecomeSizeHintsAndDecorations)
         ASSERT_EQ(count, 5u) << c.style;
         const auto* fields = reinterpret_cast<const unsigned long*>(motif.data());
         EXPECT_EQ(fields[2], c.decorations) << c.style;
-        EXPECT_EQ((fields[1] & 32) != 0, c.closes) << c.style;
+        EXPECT_EQ(fields[1], c.functions) << c.style;
+        if (!c.fixedSize)
+            continue;
+        // A window that may not be resized by the user keeps the size the
+        // program gives it as its least and greatest.
+        window.setSize(kx::Vector2u(90, 70));
+        ASSERT_NE(XGetWMNormalHints(test.display, handle, &hints, &supplied), 0);
+        EXPECT_TRUE(hints.min_width == 90 && hints.max_width == 90 && hints.min_height == 70 &&
+                    hints.max_height == 70)
+            << c.style;
     }
 }
 
@@ -346,6 +398,7 @@ TEST(X11Context, SettingsAreHonouredAsTheContextApiReportsThem)
     const Case cases[] = {
         {settings(0, 0, 0, 1, 1, kx::ContextSettings::Default), false, false},
         {settings(24, 8, 0, 1, 1, kx::ContextSettings::Default), false, false},
+        {settings(0, 8, 0, 1, 1, kx::ContextSettings::Default), false, false},
         {settings(24, 0, 4, 2, 1, kx::ContextSettings::Default), false, false},
         {settings(0, 0, 0, 3, 3, kx::ContextSettings::Core), true, false},
         {settings(16, 0, 0, 3, 3, kx::ContextSettings::Core | kx::ContextSettings::Debug), true,
@@ -354,14 +407,23 @@ TEST(X11Context, SettingsAreHonouredAsTheContextApiReportsThem)
     TestDisplay test;
     for (const Case& c : cases)
     {
+        testsupport::ErrCapture err;
         kx::Window window(kx::VideoMode(64, 64, 32), "context", kx::Style::Default, c.settings);
         ASSERT_TRUE(window.setActive(true));
+        // The context read back what its configuration has, which meets the
+        // request.
+        EXPECT_EQ(err.text().find("does not fully meet"), std::string::npos) << err.text();
         const Window handle = window.getSystemHandle();
         const int depth = configAttribute(test, handle, Buffer::Depth);
         const int stencil = configAttribute(test, handle, Buffer::Stencil);
         const int samples = configAttribute(test, handle, Buffer::Samples);
         EXPECT_GE(depth, static_cast<int>(c.settings.depthBits));
         EXPECT_GE(stencil, static_cast<int>(c.settings.stencilBits));
+        // No visual deeper than the screen, whose alpha a compositing
+        // manager would show as translucency.
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(test.display, handle, &attributes);
+        EXPECT_EQ(attributes.depth, DefaultDepth(test.display, DefaultScreen(test.display)));
         if (multisampledWindowsOffered())
         {
             EXPECT_GE(samples, static_cast<int>(c.settings.aaLevel));
@@ -428,6 +490,32 @@ TEST(X11Context, EntryPointsOnlyForWhatTheContextOffers)
     }
 }
 
+// Run on its own twice, with Mesa told to offer exactly OpenGL 4.3 without
+// the debug extensions, and core contexts of exactly 3.3 (which list their
+// extensions one by one alone): functions of a version reached exactly, and
+// of extensions a 3.x core context lists.
+TEST(X11ContextAtAVersion, FunctionsOfTheVersionAndOfListedExtensions)
+{
+    const char* which = std::getenv("KELMO_TEST_GL_VERSION");
+    if (which == nullptr)
+        GTEST_SKIP() << "runs with Mesa's overrides set (native_x11_version_*_tests)";
+    const bool core = std::string(which) == "3.3 core";
+    kx::ContextSettings settings;
+    if (core)
+    {
+        settings.majorVersion = 3;
+        settings.minorVersion = 3;
+        settings.contextFlags = kx::ContextSettings::Core;
+    }
+    kx::Window window(kx::VideoMode(32, 32, 32), "version", kx::Style::Default, settings);
+    ASSERT_TRUE(window.setActive(true));
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))).substr(0, 3),
+              core ? "3.3" : "4.3");
+    // 4.3 itself, its extension held back; in the 3.3 core context, through
+    // GL_KHR_debug as glGetStringi lists it.
+    EXPECT_NE(kx::StandaloneContext::getEntryPoint("glDebugMessageCallback"), nullptr);
+}
+
 // Run on its own with Mesa told to offer OpenGL 2.1 without the framebuffer
 // object extensions (MESA_GL_VERSION_OVERRIDE, MESA_EXTENSION_OVERRIDE):
 // glXGetProcAddress would still answer for every one of these names.
@@ -457,25 +545,68 @@ TEST(X11ContextHeldBack, FunctionsOfMissingExtensionsAndVersionsAreNull)
         EXPECT_EQ(kx::StandaloneContext::getEntryPoint(c.name) != nullptr, c.offered) << c.name;
 }
 
+// Through GLX_EXT_swap_control where the server lists it, else through
+// GLX_MESA_swap_control, each read back its own way.
 TEST(X11Context, VerticalSyncSetsTheSwapInterval)
 {
 #ifdef KELMO_TEST_X11_EGL
     GTEST_SKIP() << "the swap interval is read through GLX";
-#endif
+#else
     TestDisplay test;
     const char* extensions = glXQueryExtensionsString(test.display, DefaultScreen(test.display));
-    if (extensions == nullptr || std::strstr(extensions, "GLX_EXT_swap_control") == nullptr)
-        GTEST_SKIP() << "the server's GLX has no GLX_EXT_swap_control";
+    const bool ext =
+        extensions != nullptr && std::strstr(extensions, "GLX_EXT_swap_control") != nullptr;
+    using GetSwapIntervalMesa = int (*)();
+    const auto getMesa = reinterpret_cast<GetSwapIntervalMesa>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXGetSwapIntervalMESA")));
+    if (!ext && (extensions == nullptr ||
+                 std::strstr(extensions, "GLX_MESA_swap_control") == nullptr || !getMesa))
+        GTEST_SKIP() << "the server's GLX has neither swap control";
     kx::Window window(kx::VideoMode(32, 32, 32), "vsync");
     ASSERT_TRUE(window.setActive(true));
     for (unsigned expected : {1u, 0u, 1u})
     {
         window.setVerticalSyncEnabled(expected == 1);
         unsigned interval = 99;
-        glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT,
-                         &interval);
+        if (ext)
+            glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT,
+                             &interval);
+        else
+            interval = static_cast<unsigned>(getMesa());
         EXPECT_EQ(interval, expected);
     }
+#endif
+}
+
+// The visual of the current context's configuration.
+VisualID currentConfigVisual()
+{
+#ifdef KELMO_TEST_X11_EGL
+    const EGLDisplay display = eglGetCurrentDisplay();
+    EGLint id = 0;
+    eglQueryContext(display, eglGetCurrentContext(), EGL_CONFIG_ID, &id);
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    eglChooseConfig(display, wanted, &config, 1, &count);
+    EGLint visual = 0;
+    if (count == 1)
+        eglGetConfigAttrib(display, config, EGL_NATIVE_VISUAL_ID, &visual);
+    return static_cast<VisualID>(visual);
+#else
+    Display* display = glXGetCurrentDisplay();
+    int id = 0;
+    glXQueryContext(display, glXGetCurrentContext(), GLX_FBCONFIG_ID, &id);
+    const int wanted[] = {GLX_FBCONFIG_ID, id, None};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
+    int visual = 0;
+    if (configs != nullptr && count > 0)
+        glXGetFBConfigAttrib(display, configs[0], GLX_VISUAL_ID, &visual);
+    if (configs != nullptr)
+        XFree(configs);
+    return static_cast<VisualID>(visual);
+#endif
 }
 
 TEST(X11Window, TakenOverWindowStaysTheApplications)
@@ -491,6 +622,11 @@ TEST(X11Window, TakenOverWindowStaysTheApplications)
         kx::Window window(own);
         ASSERT_TRUE(window.isOpen());
         EXPECT_EQ(window.getSystemHandle(), own);
+        // Its context is made for the window's own visual.
+        ASSERT_TRUE(window.setActive(true));
+        XWindowAttributes ownAttributes{};
+        XGetWindowAttributes(test.display, own, &ownAttributes);
+        EXPECT_EQ(currentConfigVisual(), XVisualIDFromVisual(ownAttributes.visual));
         EXPECT_EQ(window.getSize(), kx::Vector2u(90, 70));
         XResizeWindow(test.display, own, 120, 80);
         XSync(test.display, False);
@@ -520,6 +656,120 @@ TEST(X11Window, TakenOverWindowStaysTheApplications)
     EXPECT_NE(XGetWindowAttributes(test.display, own, &attributes), 0);
     XDestroyWindow(test.display, own);
     XSync(test.display, False);
+}
+
+// Hidden and shown again, as the server maps it.
+TEST(X11Window, AWindowCanBeHiddenAndShownAgain)
+{
+    TestDisplay test;
+    kx::Window window(kx::VideoMode(90, 60, 32), "shown");
+    std::vector<kx::Event> events;
+    for (bool visible : {false, true, false})
+    {
+        window.setVisible(visible);
+        EXPECT_TRUE(pumpUntil(
+            window, events, [&] { return isViewable(test, window.getSystemHandle()) == visible; }))
+            << visible;
+    }
+}
+
+// The number of windows on the screen, hidden ones too.
+unsigned windowsOnTheScreen(const TestDisplay& test)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(test.display, DefaultRootWindow(test.display), &root, &parent, &children, &count);
+    if (children != nullptr)
+        XFree(children);
+    return count;
+}
+
+const void* currentContextHandle()
+{
+#ifdef KELMO_TEST_X11_EGL
+    return eglGetCurrentContext();
+#else
+    return glXGetCurrentContext();
+#endif
+}
+
+// A context of its own goes with its hidden window, and is current no more.
+TEST(X11Context, AStandaloneContextLeavesNothingBehind)
+{
+    TestDisplay test;
+    {
+        kx::StandaloneContext first; // the shared context is made once, and stays
+    }
+    XSync(kx::priv::x11::display(), False);
+    const unsigned before = windowsOnTheScreen(test);
+    const void* handle = nullptr;
+    {
+        kx::StandaloneContext context; // current while it lives
+        handle = currentContextHandle();
+        ASSERT_NE(handle, nullptr);
+    }
+    XSync(kx::priv::x11::display(), False);
+    EXPECT_NE(currentContextHandle(), handle);
+    EXPECT_EQ(windowsOnTheScreen(test), before);
+}
+
+// Objects made in a context that shares with nothing would not show in the
+// others: where the shared context could not be made, no further one is.
+TEST(X11Context, NoContextIsMadeWhoseSharedContextFailed)
+{
+    TestDisplay test;
+    // A window of no handle: its context cannot be made.
+    const std::unique_ptr<kx::priv::WindowImpl> none(kx::priv::WindowImpl::create(0));
+    const std::unique_ptr<kx::priv::GlContext> failed =
+        kx::priv::backend::createContext(nullptr, kx::ContextSettings(), *none, 32);
+    ASSERT_FALSE(failed->hasRenderingContext());
+    const Window own =
+        XCreateSimpleWindow(test.display, DefaultRootWindow(test.display), 0, 0, 40, 30, 0, 0, 0);
+    XSync(test.display, False);
+    {
+        const std::unique_ptr<kx::priv::WindowImpl> owner(kx::priv::WindowImpl::create(own));
+        testsupport::ErrCapture err;
+        const std::unique_ptr<kx::priv::GlContext> sharer =
+            kx::priv::backend::createContext(failed.get(), kx::ContextSettings(), *owner, 32);
+        EXPECT_FALSE(sharer->hasRenderingContext());
+        EXPECT_NE(err.text().find("the shared context could not be created"), std::string::npos)
+            << err.text();
+    }
+    XDestroyWindow(test.display, own);
+    XSync(test.display, False);
+}
+
+// Whatever is asked for, the configuration chosen draws into a visual of the
+// screen's depth: a deeper one carries an alpha channel that a compositing
+// manager would show as translucency.
+TEST(X11Context, EveryRequestGetsAVisualOfTheScreensDepth)
+{
+    TestDisplay test;
+    const int screenDepth = DefaultDepth(test.display, DefaultScreen(test.display));
+    for (std::uint32_t bits : {16u, 24u, 32u})
+        for (std::uint32_t depth : {0u, 24u})
+            for (std::uint32_t stencil : {0u, 8u})
+                for (std::uint32_t samples : {0u, 4u})
+                {
+                    kx::ContextSettings requested;
+                    requested.depthBits = depth;
+                    requested.stencilBits = stencil;
+                    requested.aaLevel = samples;
+                    const kx::priv::x11::ContextConfig chosen =
+                        kx::priv::x11::chooseContextConfig(bits, requested);
+                    ASSERT_NE(chosen.visual, 0u);
+                    XVisualInfo wanted{};
+                    wanted.visualid = chosen.visual;
+                    int count = 0;
+                    XVisualInfo* visual =
+                        XGetVisualInfo(test.display, VisualIDMask, &wanted, &count);
+                    ASSERT_NE(visual, nullptr);
+                    EXPECT_EQ(visual->depth, screenDepth)
+                        << bits << " " << depth << " " << stencil << " " << samples;
+                    XFree(visual);
+                }
 }
 
 } // namespace

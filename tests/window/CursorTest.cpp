@@ -72,6 +72,15 @@ std::vector<std::uint8_t> customPixels()
 
 } // namespace
 
+// A new window shows the arrow at once, before any message or move: the
+// program's cursor before it (here none) is not kept.
+TEST(Cursor, ANewWindowShowsTheArrowAtOnce)
+{
+    SetCursor(nullptr);
+    kx::Window window(kx::VideoMode(200, 150, 32), "new");
+    EXPECT_EQ(GetCursor(), systemCursor(32512));
+}
+
 TEST(Cursor, EachSystemCursorIsTheOneShownOverTheClientArea)
 {
     ErrCapture errors;
@@ -162,6 +171,7 @@ const RefusedCase refusedCases[] = {
     {"no pixels", false, {4, 4}, {0, 0}},       {"no width", true, {0, 4}, {0, 0}},
     {"no height", true, {4, 0}, {0, 0}},        {"hotspot right of it", true, {4, 4}, {4, 0}},
     {"hotspot below it", true, {4, 4}, {0, 4}}, {"too wide", true, {1025, 1}, {0, 0}},
+    {"too tall", true, {1, 1025}, {0, 0}},
 };
 
 TEST(Cursor, BadPixelsAreRefusedWithOneLineAndShowTheArrow)
@@ -172,8 +182,10 @@ TEST(Cursor, BadPixelsAreRefusedWithOneLineAndShowTheArrow)
     for (const RefusedCase& entry : refusedCases)
     {
         SCOPED_TRACE(entry.name);
-        ErrCapture errors;
+        // A cursor that had a picture before: the failed load leaves it none.
         kx::Cursor cursor;
+        ASSERT_TRUE(cursor.loadFromSystem(kx::Cursor::Type::Hand));
+        ErrCapture errors;
         EXPECT_FALSE(cursor.loadFromPixels(entry.withPixels ? pixels.data() : nullptr, entry.size,
                                            entry.hotspot));
         EXPECT_EQ(errors.text(), "Failed to create a cursor from pixels\n");

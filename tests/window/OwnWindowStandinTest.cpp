@@ -6,6 +6,7 @@
 
 #include <kelmo/graphics/Image.hpp>
 #include <kelmo/graphics/RenderWindow.hpp>
+#include <kelmo/window/Cursor.hpp>
 #include <kelmo/window/Window.hpp>
 
 #include <standin/failure_control.hpp>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace owntest;
 using testsupport::ErrCapture;
@@ -61,6 +63,50 @@ TEST(OwnWindowStandin, TheArrowShowsOverANewWindowBeforeAnyCallToShowOrHideIt)
     const HCURSOR arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     pollUntil(window, [&](const kx::Event&) { return standin::currentCursor() == arrow; });
     EXPECT_EQ(standin::currentCursor(), arrow);
+    standin::moveMouse(1900, 1050);
+}
+
+// A cursor made from pixels is destroyed with its object; a system cursor is
+// the system's, still there for another object of the same kind.
+TEST(OwnWindowStandin, EachCursorGivesBackWhatItMadeAndNoMore)
+{
+    kx::Window window(kx::VideoMode(200, 150, 32), "cursors");
+    const int before = standin::liveIcons();
+    const int bitmapsBefore = standin::liveBitmaps();
+    {
+        kx::Cursor custom;
+        const std::vector<std::uint8_t> pixels(16 * 8 * 4, 200);
+        ASSERT_TRUE(custom.loadFromPixels(pixels.data(), kx::Vector2u(16, 8), kx::Vector2u(0, 0)));
+        EXPECT_EQ(standin::liveIcons(), before + 1);
+        // The bitmaps it was made from are copied into it and given back.
+        EXPECT_EQ(standin::liveBitmaps(), bitmapsBefore);
+    }
+    EXPECT_EQ(standin::liveIcons(), before);
+    kx::Cursor kept;
+    ASSERT_TRUE(kept.loadFromSystem(kx::Cursor::Type::Hand));
+    {
+        kx::Cursor gone;
+        ASSERT_TRUE(gone.loadFromSystem(kx::Cursor::Type::Hand));
+    }
+    window.setMouseCursor(kept);
+    const HWND handle = window.getSystemHandle();
+    SetForegroundWindow(handle);
+    const RECT client = clientOnScreen(handle);
+    standin::moveMouse(client.left + 40, client.top + 30);
+    const HCURSOR hand = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));
+    pollUntil(window, [&](const kx::Event&) { return standin::currentCursor() == hand; });
+    EXPECT_EQ(standin::currentCursor(), hand);
+    // Shown when its object goes, the system's cursor stays as it is.
+    {
+        kx::Cursor shown;
+        ASSERT_TRUE(shown.loadFromSystem(kx::Cursor::Type::Text));
+        window.setMouseCursor(shown);
+        const HCURSOR text = LoadCursorW(nullptr, MAKEINTRESOURCEW(32513));
+        standin::moveMouse(client.left + 41, client.top + 30);
+        pollUntil(window, [&](const kx::Event&) { return standin::currentCursor() == text; });
+        ASSERT_EQ(standin::currentCursor(), text);
+    }
+    EXPECT_EQ(standin::currentCursor(), LoadCursorW(nullptr, MAKEINTRESOURCEW(32513)));
     standin::moveMouse(1900, 1050);
 }
 

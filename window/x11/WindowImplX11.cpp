@@ -20,8 +20,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kx::priv
@@ -56,55 +58,29 @@ constexpr unsigned long decorationMenu = 16;
 constexpr unsigned long decorationMinimize = 32;
 constexpr unsigned long decorationMaximize = 64;
 
-std::string toUtf8(const String& text)
+// XLookupString writes the text in the encoding of the locale's character
+// classes (UTF-8 in a UTF-8 locale); a byte that is not valid there is taken
+// as Latin-1, the encoding of the "C" locale's keyboard text.
+String fromLocaleText(const char* bytes, int length)
 {
-    std::string bytes;
-    for (char32_t c : text.data())
+    std::u32string text;
+    std::mbstate_t state{};
+    for (int i = 0; i < length;)
     {
-        if (c < 0x80)
-            bytes += static_cast<char>(c);
-        else if (c < 0x800)
-            bytes += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-        else if (c < 0x10000)
-            bytes +=
-                {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                 static_cast<char>(0x80 | (c & 0x3F))};
-        else if (c < 0x110000)
-            bytes +=
-                {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-                 static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-    }
-    return bytes;
-}
-
-// The code points of UTF-8 text; a malformed sequence gives U+FFFD.
-std::vector<std::uint32_t> fromUtf8(const char* bytes, int length)
-{
-    std::vector<std::uint32_t> points;
-    int i = 0;
-    while (i < length)
-    {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const int extra = lead < 0x80    ? 0
-                          : lead >= 0xF0 ? 3
-                          : lead >= 0xE0 ? 2
-                          : lead >= 0xC0 ? 1
-                                         : -1;
-        std::uint32_t point = extra == 0   ? lead
-                              : extra == 1 ? lead & 0x1F
-                              : extra == 2 ? lead & 0x0F
-                                           : lead & 0x07;
-        bool valid = extra >= 0 && i + extra < length;
-        for (int k = 1; valid && k <= extra; ++k)
+        wchar_t wide = 0;
+        const std::size_t used =
+            std::mbrtowc(&wide, bytes + i, static_cast<std::size_t>(length - i), &state);
+        if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2))
         {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            point = (point << 6) | (next & 0x3F);
+            text += static_cast<char32_t>(static_cast<unsigned char>(bytes[i]));
+            state = std::mbstate_t{};
+            ++i;
+            continue;
         }
-        points.push_back(valid ? point : 0xFFFD);
-        i += valid ? extra + 1 : 1;
+        text += static_cast<char32_t>(wide);
+        i += used == 0 ? 1 : static_cast<int>(used);
     }
-    return points;
+    return String(std::move(text));
 }
 
 Bool isEventOf(::Display*, XEvent* event, XPointer window)
@@ -444,7 +420,7 @@ void WindowImplX11::setTitle(const String& title)
     if (window == 0)
         return;
     ::Display* connection = x11::display();
-    const std::string text = toUtf8(title);
+    const std::string text = title.toUtf8();
     const Atom utf8 = x11::atom("UTF8_STRING");
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
     const int length = static_cast<int>(text.size());
@@ -677,10 +653,14 @@ void WindowImplX11::processEvent(XEvent& event)
 {
     // The input method sees every event first; a key press it keeps (a dead
     // key, part of a composition) still counts as a key, but gives no text.
+    // The press as it came: the filter may clear the key code of the one
+    // that ends a composition.
+    const XKeyEvent press = event.xkey;
     const bool filtered = XFilterEvent(&event, None) == True;
     if (event.type == KeyPress)
     {
-        processKeyPress(event.xkey, filtered);
+        XKeyEvent key = filtered ? press : event.xkey;
+        processKeyPress(key, filtered);
         return;
     }
     if (filtered)
@@ -881,19 +861,18 @@ void WindowImplX11::processText(XKeyEvent& event)
     }
     else
     {
-        // Without an input method the mapping gives Latin-1 text.
         length =
             XLookupString(&event, buffer.data(), static_cast<int>(buffer.size()), &symbol, nullptr);
-        for (int i = 0; i < length; ++i)
-        {
-            Event out{};
-            out.type = EventType::TextEntered;
-            out.text.unicode = static_cast<unsigned char>(buffer[static_cast<std::size_t>(i)]);
-            pushEvent(out);
-        }
+        pushText(fromLocaleText(buffer.data(), length));
         return;
     }
-    for (std::uint32_t point : fromUtf8(buffer.data(), length))
+    // A malformed sequence gives U+FFFD.
+    pushText(String::fromUtf8(std::string_view(buffer.data(), static_cast<std::size_t>(length))));
+}
+
+void WindowImplX11::pushText(const String& typed)
+{
+    for (char32_t point : typed.data())
     {
         Event out{};
         out.type = EventType::TextEntered;

@@ -76,6 +76,7 @@ private:
     void processKeyPress(XKeyEvent& event, bool filtered);
     void processKeyRelease(XKeyEvent& event);
     void processText(XKeyEvent& event);
+    void pushText(const String& typed);
     void processButton(const XButtonEvent& event, bool pressed);
     void pushKey(EventType type, XKeyEvent& event);
     void pushWheel(MouseWheel wheel, float delta, int x, int y);

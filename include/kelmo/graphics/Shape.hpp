@@ -104,6 +104,8 @@ protected:
     void draw(RenderTarget& target, RenderStates states) const override;
 
 private:
+    friend class ShapeBatch; // copies the fill and the outline
+
     void updateFillColors();
     void updateTexCoords();
     void updateOutline();

@@ -88,6 +88,8 @@ void closeTopLevelWindowsAfter(double seconds, const std::string& captureFile = 
 int liveWindows();
 int liveDeviceContexts();
 int liveIcons();
+// GDI bitmaps, device-dependent ones and DIB sections.
+int liveBitmaps();
 int registeredClasses();
 // The colour pixels of an icon as CreateIcon took them (4 bytes a pixel, in
 // blue, green, red, alpha order); empty for an unknown icon.
