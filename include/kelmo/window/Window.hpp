@@ -89,6 +89,10 @@ public:
     /// window is placed at the top-left corner and drawn at 32 bits per pixel"
     /// says so, and the window is made that way.
     ///
+    /// A width or height of zero writes "A window of \<w\> x \<h\> pixels was
+    /// asked for: nothing drawn into it can be seen" once per process, and the
+    /// window is made all the same.
+    ///
     /// A window that was open before is closed first, and the new one starts
     /// from the defaults: visible, no frame rate limit and no vertical sync,
     /// key repeat on, the arrow cursor shown and not grabbed, the joystick
