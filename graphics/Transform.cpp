@@ -1,6 +1,7 @@
 #include <kelmo/graphics/Transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kx
@@ -55,6 +56,41 @@ Transform& Transform::combine(const Transform& other)
     std::memcpy(matrix + 8, z.rows, sizeof z.rows);
     std::memcpy(matrix + 12, last.rows, sizeof last.rows);
     return *this;
+}
+
+Transform& Transform::translate(float x, float y)
+{
+    return combine(Transform(1.f, 0.f, x, 0.f, 1.f, y, 0.f, 0.f, 1.f));
+}
+
+Transform& Transform::translate(const Vector2f& offset)
+{
+    return translate(offset.x, offset.y);
+}
+
+Transform& Transform::rotate(float angle)
+{
+    return rotate(angle, Vector2f());
+}
+
+Transform& Transform::rotate(float angle, const Vector2f& center)
+{
+    // The usual matrix: with y pointing down, a positive angle turns clockwise.
+    const float radians = angle * 3.141592654f / 180.f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return combine(Transform(c, -s, center.x * (1.f - c) + center.y * s, s, c,
+                             center.y * (1.f - c) - center.x * s, 0.f, 0.f, 1.f));
+}
+
+Transform& Transform::scale(float x, float y)
+{
+    return combine(Transform(x, 0.f, 0.f, 0.f, y, 0.f, 0.f, 0.f, 1.f));
+}
+
+Transform& Transform::scale(const Vector2f& factors)
+{
+    return scale(factors.x, factors.y);
 }
 
 FloatRect Transform::transformRect(const FloatRect& rectangle) const

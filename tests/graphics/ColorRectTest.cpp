@@ -143,3 +143,13 @@ TEST(Rect, IntersectionIsTheSharedAreaWithAPositiveSize)
 }
 
 } // namespace
+
+TEST(Rect, MadeFromAndReadAsAPositionAndASize)
+{
+    const kx::FloatRect rect(kx::Vector2f(10.f, -20.f), kx::Vector2f(64.f, -32.f));
+    EXPECT_EQ(rect, kx::FloatRect(10.f, -20.f, 64.f, -32.f));
+    EXPECT_EQ(rect.getPosition(), kx::Vector2f(10.f, -20.f));
+    EXPECT_EQ(rect.getSize(), kx::Vector2f(64.f, -32.f));
+    EXPECT_EQ(IntRect(3, 4, 5, 6).getPosition(), kx::Vector2i(3, 4));
+    EXPECT_EQ(IntRect(3, 4, 5, 6).getSize(), kx::Vector2i(5, 6));
+}

@@ -164,3 +164,44 @@ TEST(Vector2, ComponentsAndConversions)
     EXPECT_EQ(kx::Vector2u().x, 0u);
     EXPECT_TRUE(kx::Vector2i(1, 2) != kx::Vector2i(2, 1));
 }
+
+TEST(RenderStates, EachOneMemberConstructorSetsItsMemberAlone)
+{
+    const kx::Texture* texture = reinterpret_cast<const kx::Texture*>(&statesBeforeMain);
+    const kx::Shader* shader = reinterpret_cast<const kx::Shader*>(&texture);
+    const kx::Transform moved(1.f, 0.f, 5.f, 0.f, 1.f, 7.f, 0.f, 0.f, 1.f);
+    const kx::RenderStates fromTransform(moved);
+    const kx::RenderStates fromTexture(texture);
+    const kx::RenderStates fromShader(shader);
+    const kx::RenderStates fromAll(kx::BlendMode::additiveBlend, moved, texture, shader);
+
+    struct Case
+    {
+        const char* made;
+        const kx::RenderStates& states;
+        bool additive;
+        const kx::Transform& transform;
+        const kx::Texture* texture;
+        const kx::Shader* shader;
+    };
+    const kx::Transform identity;
+    const Case cases[] = {
+        {"transform", fromTransform, false, moved, nullptr, nullptr},
+        {"texture", fromTexture, false, identity, texture, nullptr},
+        {"shader", fromShader, false, identity, nullptr, shader},
+        {"all four", fromAll, true, moved, texture, shader},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.made);
+        if (c.additive)
+            EXPECT_TRUE(c.states.blendMode == kx::BlendMode::additiveBlend);
+        else
+            expectAlphaBlend(c.states.blendMode);
+        EXPECT_EQ(std::memcmp(c.states.transform.getMatrix(), c.transform.getMatrix(),
+                              sizeof(float) * 16),
+                  0);
+        EXPECT_EQ(c.states.texture, c.texture);
+        EXPECT_EQ(c.states.shader, c.shader);
+    }
+}

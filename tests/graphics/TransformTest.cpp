@@ -380,3 +380,57 @@ TEST(Transformable, InverseMapsEveryPlacementBack)
     flat.setScale(0.f, 1.f);
     expectSameMatrix(flat.getInverseTransform(), kx::Transform::identity);
 }
+
+TEST(Transform, TranslateRotateAndScaleEachMapAPoint)
+{
+    struct Case
+    {
+        const char* steps;
+        kx::Transform transform;
+        kx::Vector2f point;
+        kx::Vector2f mapped;
+    };
+    const Case cases[] = {
+        {"translate", kx::Transform().translate(10.f, 20.f), {1.f, 2.f}, {11.f, 22.f}},
+        {"translate a vector", kx::Transform().translate({-3.f, 4.f}), {1.f, 2.f}, {-2.f, 6.f}},
+        // Clockwise on a y-down screen, as a Transformable turns: +x into +y.
+        {"rotate", kx::Transform().rotate(90.f), {1.f, 0.f}, {0.f, 1.f}},
+        {"rotate back", kx::Transform().rotate(-90.f), {1.f, 0.f}, {0.f, -1.f}},
+        {"rotate about a point",
+         kx::Transform().rotate(90.f, {10.f, 20.f}),
+         {11.f, 20.f},
+         {10.f, 21.f}},
+        {"about a point, the point",
+         kx::Transform().rotate(37.f, {10.f, 20.f}),
+         {10.f, 20.f},
+         {10.f, 20.f}},
+        {"scale", kx::Transform().scale(2.f, 3.f), {1.f, -1.f}, {2.f, -3.f}},
+        {"scale a vector", kx::Transform().scale({-1.f, 0.5f}), {4.f, 4.f}, {-4.f, 2.f}},
+        // The last step applies first: turned about (0, 0), then moved.
+        {"translate, rotate",
+         kx::Transform().translate(10.f, 0.f).rotate(90.f),
+         {1.f, 0.f},
+         {10.f, 1.f}},
+        {"rotate, translate",
+         kx::Transform().rotate(90.f).translate(10.f, 0.f),
+         {1.f, 0.f},
+         {0.f, 11.f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.steps);
+        expectPoint(c.transform.transformPoint(c.point), c.mapped.x, c.mapped.y);
+    }
+}
+
+TEST(Transform, StepsGiveTheMatrixOfATransformable)
+{
+    kx::Transformable object;
+    object.setPosition(5.f, 6.f);
+    object.setRotation(30.f);
+    object.setScale(2.f, 3.f);
+    object.setOrigin(1.f, 2.f);
+    const kx::Transform steps =
+        kx::Transform().translate(5.f, 6.f).rotate(30.f).scale(2.f, 3.f).translate(-1.f, -2.f);
+    expectSameMatrix(steps, object.getTransform(), tolerance);
+}

@@ -29,6 +29,13 @@ public:
         : left(left), top(top), width(width), height(height)
     {
     }
+    /// \brief A rectangle from its top-left corner and its size as vectors.
+    /// \param position the top-left corner
+    /// \param size extent along x and y
+    constexpr Rect(const Vector2<T>& position, const Vector2<T>& size)
+        : left(position.x), top(position.y), width(size.x), height(size.y)
+    {
+    }
 
     /// \brief Whether the point lies inside.
     ///
@@ -77,6 +84,13 @@ public:
         intersection = Rect<T>();
         return false;
     }
+
+    /// \brief The top-left corner as a vector.
+    /// \return (left, top)
+    constexpr Vector2<T> getPosition() const { return Vector2<T>(left, top); }
+    /// \brief The size as a vector.
+    /// \return (width, height)
+    constexpr Vector2<T> getSize() const { return Vector2<T>(width, height); }
 
     /// X of the top-left corner.
     T left;

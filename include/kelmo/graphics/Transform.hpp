@@ -52,6 +52,39 @@ public:
     /// \return this transform
     Transform& combine(const Transform& other);
 
+    /// \brief Combines a translation, applied before this transform.
+    ///
+    /// Like combine, each of these returns this transform, so that steps
+    /// chain: `Transform().translate(position).rotate(angle)` turns a point
+    /// about the origin, then moves it.
+    /// \param x offset along x
+    /// \param y offset along y
+    /// \return this transform
+    Transform& translate(float x, float y);
+    /// \brief translate(offset.x, offset.y).
+    /// \param offset the offset
+    /// \return this transform
+    Transform& translate(const Vector2f& offset);
+    /// \brief Combines a rotation about (0, 0), applied before this transform.
+    /// \param angle in degrees, clockwise on the screen (y pointing down), as
+    ///        Transformable::setRotation turns
+    /// \return this transform
+    Transform& rotate(float angle);
+    /// \brief Combines a rotation about a point, applied before this transform.
+    /// \param angle in degrees, clockwise on the screen
+    /// \param center the point that stays in place
+    /// \return this transform
+    Transform& rotate(float angle, const Vector2f& center);
+    /// \brief Combines a scaling about (0, 0), applied before this transform.
+    /// \param x factor along x
+    /// \param y factor along y
+    /// \return this transform
+    Transform& scale(float x, float y);
+    /// \brief scale(factors.x, factors.y).
+    /// \param factors the factors
+    /// \return this transform
+    Transform& scale(const Vector2f& factors);
+
     /// \brief Maps a point; the third row is ignored (no projective division).
     /// \param x the point's x
     /// \param y the point's y

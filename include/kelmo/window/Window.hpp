@@ -89,7 +89,16 @@ public:
     /// window is placed at the top-left corner and drawn at 32 bits per pixel"
     /// says so, and the window is made that way.
     ///
-    /// A window that was open before is closed first.
+    /// A width or height of zero writes "A window of \<w\> x \<h\> pixels was
+    /// asked for: nothing drawn into it can be seen" once per process, and the
+    /// window is made all the same.
+    ///
+    /// A window that was open before is closed first, and the new one starts
+    /// from the defaults: visible, no frame rate limit and no vertical sync,
+    /// key repeat on, the arrow cursor shown and not grabbed, the joystick
+    /// threshold 0.1, and for a RenderWindow the default view of the new size.
+    /// A program that switches to fullscreen this way sets its frame rate
+    /// limit, cursor and views again; no Resized event comes for the new size.
     ///
     /// \param mode width and height of the client area, and for fullscreen
     ///        the colour depth of the display
