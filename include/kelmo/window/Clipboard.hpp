@@ -41,10 +41,9 @@ public:
     /// moment: the call then tries again for up to a second before it gives
     /// up with "Failed to open the clipboard: another program keeps it
     /// open"; the text stays on the clipboard after the program ends. On
-    /// X11 the
-    /// text is handed to other clients in one piece, so it is limited to
-    /// the server's largest request (16 MiB on common servers, with the
-    /// BIG-REQUESTS extension); a longer one is refused to them.
+    /// X11 the text is handed to other clients in one piece, so it is
+    /// limited to the server's largest request (16 MiB on common servers,
+    /// with the BIG-REQUESTS extension); a longer one is refused to them.
     /// \param text the new text; an empty one leaves an empty clipboard
     static void setString(const String& text);
 };
