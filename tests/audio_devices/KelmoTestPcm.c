@@ -12,8 +12,8 @@
  *   channels N           the only channel count taken
  *   buffer_min_bytes N   the smallest buffer it allows
  *   part N               at most N frames taken by each write
- *   xrun "state"         once N frames were taken (xrun_after N), the next
- *                        wait for room finds the device run dry ("pointer":
+ *   xrun "state"         once N frames were taken (xrun_after N), it plays
+ *                        them and runs dry, its state says so ("pointer":
  *                        the next look at its position reports it instead)
  */
 #include <alsa/asoundlib.h>
@@ -42,7 +42,7 @@ struct kelmotest
     unsigned part;
     enum xrun_mode xrun;
     snd_pcm_uframes_t xrun_after;
-    int xrun_armed;
+    int xrun_armed; /* the next look at the position reports it */
     int xrun_done;
     int took_part; /* the last transfer took only part of a write */
     /* frames taken since prepare, and frames of them played */
@@ -102,6 +102,20 @@ static void play_due(struct kelmotest* t)
         due = t->taken;
     if (due > t->played)
         play(t, due - t->played);
+}
+
+/* Plays what it has and runs dry: in its state at once, or at the next
+ * look at its position. */
+static void run_dry(struct kelmotest* t)
+{
+    t->xrun_done = 1;
+    if (t->xrun == XRUN_POINTER)
+    {
+        t->xrun_armed = 1;
+        return;
+    }
+    play_all(t);
+    snd_pcm_ioplug_set_state(&t->io, SND_PCM_STATE_XRUN);
 }
 
 static int kt_start(snd_pcm_ioplug_t* io)
@@ -184,29 +198,19 @@ static snd_pcm_sframes_t kt_transfer(snd_pcm_ioplug_t* io, const snd_pcm_channel
     t->pending_bytes += bytes;
     t->taken += size;
     t->taken_total += size;
+    if (t->xrun != XRUN_NONE && !t->xrun_done && t->taken_total >= t->xrun_after)
+        run_dry(t);
     return (snd_pcm_sframes_t)size;
 }
 
 static int kt_poll_revents(snd_pcm_ioplug_t* io, struct pollfd* pfd, unsigned int nfds,
                            unsigned short* revents)
 {
-    struct kelmotest* t = io->private_data;
     (void)nfds;
     unsigned long long ticks;
     if (pfd[0].revents & POLLIN)
         (void)!read(io->poll_fd, &ticks, sizeof ticks);
     *revents = (pfd[0].revents & POLLIN) ? POLLOUT : 0;
-    if (t->xrun != XRUN_NONE && !t->xrun_done && t->taken_total >= t->xrun_after)
-    {
-        t->xrun_done = 1;
-        if (t->xrun == XRUN_STATE)
-        {
-            play_all(t);
-            snd_pcm_ioplug_set_state(io, SND_PCM_STATE_XRUN);
-        }
-        else
-            t->xrun_armed = 1;
-    }
     return 0;
 }
 
@@ -294,7 +298,8 @@ SND_PCM_PLUGIN_DEFINE_FUNC(kelmotest)
             continue;
         if (!strcmp(id, "xrun_after") && snd_config_get_integer(n, &xrun_after) >= 0)
             continue;
-        if (!strcmp(id, "xrun") && snd_config_get_string(n, &text) >= 0)
+        if (!strcmp(id, "xrun") && snd_config_get_string(n, &text) >= 0 &&
+            (!strcmp(text, "state") || !strcmp(text, "pointer")))
         {
             xrun = !strcmp(text, "pointer") ? XRUN_POINTER : XRUN_STATE;
             continue;
@@ -313,11 +318,20 @@ SND_PCM_PLUGIN_DEFINE_FUNC(kelmotest)
     t->xrun_after = (snd_pcm_uframes_t)xrun_after;
     if (file && !(t->out = fopen(file, "wb")))
     {
+        const int error = errno;
         free(t);
-        return -errno;
+        return -error;
     }
     /* Woken every millisecond to look whether room was made. */
     int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timer < 0)
+    {
+        const int error = errno;
+        if (t->out)
+            fclose(t->out);
+        free(t);
+        return -error;
+    }
     struct itimerspec every = {{0, 1000000}, {0, 1000000}};
     timerfd_settime(timer, 0, &every, NULL);
 
