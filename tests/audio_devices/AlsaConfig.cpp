@@ -42,12 +42,30 @@ std::string configText(FileOutput output, const std::string& outputPath)
 
 } // namespace
 
-void useAlsaConfig(const std::string& configPath, FileOutput output, const std::string& outputPath)
+namespace
 {
-    std::ofstream(configPath) << configText(output, outputPath);
+void pointAlsaAt(const std::string& configPath)
+{
     setenv("ALSA_CONFIG_PATH", configPath.c_str(), 1);
     // ALSA keeps the configuration it read; the next open reads the new one.
     snd_config_update_free_global();
+}
+
+} // namespace
+
+void useTestPcm(const std::string& configPath, const std::string& options)
+{
+    std::ofstream(configPath) << "pcm_type.kelmotest { lib \"" KELMO_TEST_PCM_PLUGIN "\" }\n"
+                                 "pcm.default {\n"
+                                 "    type kelmotest\n"
+                              << options << "\n}\n";
+    pointAlsaAt(configPath);
+}
+
+void useAlsaConfig(const std::string& configPath, FileOutput output, const std::string& outputPath)
+{
+    std::ofstream(configPath) << configText(output, outputPath);
+    pointAlsaAt(configPath);
 }
 
 } // namespace audiotest

@@ -19,4 +19,9 @@ enum class FileOutput
 // file output, the device's samples go to `outputPath`.
 void useAlsaConfig(const std::string& configPath, FileOutput output, const std::string& outputPath);
 
+// Writes a configuration whose "default" is the tests' own output (the
+// plugin KelmoTestPcm.c), given `options` (its configuration lines), and
+// points ALSA at it.
+void useTestPcm(const std::string& configPath, const std::string& options);
+
 } // namespace audiotest

@@ -101,10 +101,13 @@ bool AlsaDevice::configure(snd_pcm_t* pcm, const AudioFormat& wanted, Setup& set
     snd_pcm_sw_params_alloca(&sw);
     if ((error = snd_pcm_sw_params_current(pcm, sw)) < 0)
         return failSetup("software parameters", error);
-    // Woken once a period is free; started once the buffer is full; an
-    // underrun is declared only when the buffer has run empty.
+    // Woken once a period is free; started once the buffer is as full as
+    // whole periods make it (a buffer need not hold a whole number of them,
+    // and one never filled would never start); an underrun is declared only
+    // when the buffer has run empty.
     snd_pcm_sw_params_set_avail_min(pcm, sw, setup.periodFrames);
-    snd_pcm_sw_params_set_start_threshold(pcm, sw, setup.bufferFrames);
+    snd_pcm_sw_params_set_start_threshold(
+        pcm, sw, setup.bufferFrames - setup.bufferFrames % setup.periodFrames);
     snd_pcm_sw_params_set_stop_threshold(pcm, sw, setup.bufferFrames);
     if ((error = snd_pcm_sw_params(pcm, sw)) < 0)
         return failSetup("software parameters", error);
