@@ -139,6 +139,12 @@ XIM inputMethod()
     return connection().inputMethod;
 }
 
+std::mutex& inputContextMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 bool windowManagerSupports(const char* atomName)
 {
     Atom type = None;

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <mutex>
+
 namespace kx::priv::x11
 {
 
@@ -23,6 +25,10 @@ int screenHeight();
 // The locale's input method, or null when there is none (text is then read
 // through the keyboard mapping alone).
 XIM inputMethod();
+// Held around XCreateIC and XDestroyIC: Xlib keeps the input method's
+// contexts in one list that it changes without the display's lock, so
+// windows made and dropped on several threads at once would corrupt it.
+std::mutex& inputContextMutex();
 
 // Whether the window manager announces the extended hints the library uses
 // (_NET_SUPPORTED names the atom).

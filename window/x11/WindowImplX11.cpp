@@ -296,8 +296,11 @@ void WindowImplX11::createInputContext()
     XIM method = x11::inputMethod();
     if (method == nullptr)
         return;
-    inputContext = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                             XNClientWindow, window, XNFocusWindow, window, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(x11::inputContextMutex());
+        inputContext = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                 XNClientWindow, window, XNFocusWindow, window, nullptr);
+    }
     if (inputContext == nullptr)
         return;
     // The input method may need events of its own on the window.
@@ -307,6 +310,15 @@ void WindowImplX11::createInputContext()
         XGetWindowAttributes(x11::display(), window, &attributes))
         XSelectInput(x11::display(), window,
                      attributes.your_event_mask | static_cast<long>(filtered));
+}
+
+void WindowImplX11::destroyInputContext()
+{
+    if (inputContext == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(x11::inputContextMutex());
+    XDestroyIC(inputContext);
+    inputContext = nullptr;
 }
 
 // A window taken over stays as the application made it; the library stops
@@ -319,8 +331,7 @@ WindowImplX11::~WindowImplX11()
     holdPointer(false);
     if (!ownWindow)
     {
-        if (inputContext)
-            XDestroyIC(inputContext);
+        destroyInputContext();
         x11::ErrorTrap trap; // the application may have destroyed it already
         XSelectInput(connection, window, NoEventMask);
         trap.failed();
@@ -331,8 +342,7 @@ WindowImplX11::~WindowImplX11()
     if (fullscreen)
         x11::ScreenModes::leave(this);
     x11::watchContentScale(false);
-    if (inputContext)
-        XDestroyIC(inputContext);
+    destroyInputContext();
     XDestroyWindow(connection, window);
     if (hiddenCursor)
         XFreeCursor(connection, hiddenCursor);

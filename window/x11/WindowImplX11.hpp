@@ -65,6 +65,7 @@ private:
     void setDecorations(std::uint32_t style);
     void setSizeHints(const Vector2u& size);
     void createInputContext();
+    void destroyInputContext();
     void watchTakenOverWindow();
     void dropQueuedEvents();
     void answerPing(const XClientMessageEvent& message);
